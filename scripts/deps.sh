@@ -10,8 +10,13 @@ set -euo pipefail
 want=${1:-build}
 build_pkgs=(cmake ninja-build g++
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins qt6-image-formats-plugins
-    locales fonts-dejavu-core)
-test_pkgs=(xvfb xauth openbox trayer xdotool x11-utils imagemagick pulseaudio pulseaudio-utils python3)
+    qt6-translations-l10n libxcb1-dev locales fonts-dejavu-core)
+# The end-to-end desktops: Xvfb + openbox with trayer (XEmbed tray) or an XFCE panel on a private
+# session bus (StatusNotifierItem tray), weston with XWayland; PulseAudio for sound; the tools that
+# check the installed tree and the Debian package.
+test_pkgs=(xvfb xauth openbox trayer xdotool x11-utils imagemagick pulseaudio pulseaudio-utils python3
+    xfce4-panel dbus-x11 weston xwayland qt6-wayland
+    desktop-file-utils appstream lintian dpkg-dev file)
 
 case "$want" in
     build) pkgs=("${build_pkgs[@]}") ;;

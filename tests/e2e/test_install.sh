@@ -62,7 +62,8 @@ done
 metainfo=$PREFIX/share/metainfo/$ID.metainfo.xml
 out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || error "appstreamcli validate failed:
 $out"
-grep -E '^[EW]:' <<<"$out" && error "appstreamcli validate warns"
+grep -E '^[EWI]:' <<<"$out" && error "appstreamcli validate has remarks:
+$out"
 version=$(head -1 "$SOURCE_DIR/resources/version.txt" | tr -d '[:space:]')
 # the launchable, the release and the screenshots, as a software centre reads them
 python3 - "$metainfo" "$ID" "$version" >"$E2E_TMP/metainfo.check" 2>&1 <<'PY' || error "metainfo: $(cat "$E2E_TMP/metainfo.check")"

@@ -2,6 +2,7 @@
 # Installs what Zovuzor needs on Debian 12, quietly, and only what is missing.
 #
 #   scripts/deps.sh build   compiler, CMake/Ninja, Qt 6, fonts, the en_US/de_DE UTF-8 locales
+#   scripts/deps.sh package the build list plus what makes the Debian package (dpkg-shlibdeps, file)
 #   scripts/deps.sh test    all of the above plus the headless desktop used by the end-to-end tests
 #
 # Quick when everything is there: dpkg-query decides, apt-get runs only for missing packages.
@@ -11,17 +12,19 @@ want=${1:-build}
 build_pkgs=(cmake ninja-build g++
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins qt6-image-formats-plugins
     qt6-translations-l10n libxcb1-dev locales fonts-dejavu-core)
+package_pkgs=(dpkg-dev file)
 # The end-to-end desktops: Xvfb + openbox with trayer (XEmbed tray) or an XFCE panel on a private
 # session bus (StatusNotifierItem tray), weston with XWayland; PulseAudio for sound; the tools that
 # check the installed tree and the Debian package.
 test_pkgs=(xvfb xauth openbox trayer xdotool x11-utils imagemagick pulseaudio pulseaudio-utils python3
     xfce4-panel dbus-x11 weston xwayland qt6-wayland
-    desktop-file-utils appstream lintian dpkg-dev file)
+    desktop-file-utils appstream lintian)
 
 case "$want" in
     build) pkgs=("${build_pkgs[@]}") ;;
-    test) pkgs=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
-    *) echo "usage: $0 build|test" >&2; exit 2 ;;
+    package) pkgs=("${build_pkgs[@]}" "${package_pkgs[@]}") ;;
+    test) pkgs=("${build_pkgs[@]}" "${package_pkgs[@]}" "${test_pkgs[@]}") ;;
+    *) echo "usage: $0 build|package|test" >&2; exit 2 ;;
 esac
 
 as_root() {

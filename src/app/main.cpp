@@ -8,6 +8,7 @@
 int main(int argc, char* argv[]) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zovuzor"));
+    QApplication::setDesktopFileName(QStringLiteral(ZOVUZOR_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(programIcon());
 

@@ -436,3 +436,25 @@ a = array.array("h")
 a.frombytes(data[: len(data) // 2 * 2])
 print(max((abs(x) for x in a), default=0))' "$1"
 }
+
+# ---- the build ------------------------------------------------------------------------------------
+
+# build_dir: the CMake build folder the program under test was built in (holds CMakeCache.txt)
+build_dir() {
+    local d
+    d=$(cd "$(dirname "$ZOVUZOR")" && pwd)
+    while [ "$d" != / ] && [ ! -f "$d/CMakeCache.txt" ]; do d=$(dirname "$d"); done
+    [ -f "$d/CMakeCache.txt" ] && echo "$d"
+}
+SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# has_colour PNG RRGGBB: the picture has pixels of that colour
+has_colour() {
+    convert "$1" -alpha off -format %c histogram:info:- 2>/dev/null | grep -qi "#$2\b"
+}
+
+# shows_program_icon WINDOW: the window shows the program icon's yellow note paper
+shows_program_icon() {
+    local shot=$E2E_TMP/window-$1.png
+    import -window "$1" "$shot" 2>/dev/null && has_colour "$shot" ffe45c
+}

@@ -1,6 +1,7 @@
 # Shared helpers for the end-to-end tests. Sourced by every tests/e2e/test_*.sh, which runs inside
 # tests/e2e/desktop.sh (DISPLAY set, a window manager and a system tray running) and gets the path of the
-# built zovuzor as its first argument.
+# built zovuzor as its first argument. DESKTOP_TRAY says which tray there is: xembed (trayer, the
+# default), sni (an XFCE panel hosting StatusNotifierItems over D-Bus) or none.
 #
 # Each test gets its own temporary HOME and XDG_CONFIG_HOME, so the store it reads and writes is
 #   $INI = $XDG_CONFIG_HOME/paplt32/paplt32.ini
@@ -120,6 +121,16 @@ poll_out() {
 
 screenshot() {
     local name=$1
+    if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        # what the compositor shows (XWayland's root window holds no picture of it)
+        local before
+        before=$(ls "$SHOTS"/wayland-screenshot-*.png 2>/dev/null)
+        (cd "$SHOTS" && timeout 10 weston-screenshooter >/dev/null 2>&1)
+        local shot
+        shot=$(ls "$SHOTS"/wayland-screenshot-*.png 2>/dev/null | grep -vxF "$before" | head -1)
+        [ -n "$shot" ] && mv "$shot" "$SHOTS/$name.png" && log "screenshot $SHOTS/$name.png"
+        return 0
+    fi
     import -window root "$SHOTS/$name.png" 2>/dev/null && log "screenshot $SHOTS/$name.png"
 }
 
@@ -223,6 +234,7 @@ popup_menus_open() { [ -n "$(popup_menus "$1")" ]; }
 # again, and so do we (only while no menu is open).
 declare -A E2E_ICON=() # tray icon window by PID, once found
 open_tray_menu() {
+    [ "${DESKTOP_TRAY:-xembed}" = sni ] && { sni_open_menu "$@"; return; }
     local pid=$1 icon menu try
     icon=${E2E_ICON[$pid]:-}
     if [ -z "$icon" ] || ! viewable "$icon"; then
@@ -245,12 +257,14 @@ open_tray_menu() {
     return 1
 }
 
-# menu_keys PID KEY...: type keys into the open popup menu and wait until no menu of PID is open
+# menu_keys PID KEY...: type keys into the open popup menu and wait until no menu of PID is open (nor
+# one the panel draws for it)
 menu_keys() {
     local pid=$1
     shift
     xdotool key --delay 40 "$@"
-    poll 5 no_popup "$pid"
+    poll 5 no_popup "$pid" || return 1
+    [ "${DESKTOP_TRAY:-xembed}" != sni ] || poll 5 no_panel_menu
 }
 
 # Positions of the tray menu's items counted with Down from the top (separators are skipped; every
@@ -435,4 +449,158 @@ data = open(sys.argv[1], "rb").read()
 a = array.array("h")
 a.frombytes(data[: len(data) // 2 * 2])
 print(max((abs(x) for x in a), default=0))' "$1"
+}
+
+# ---- either kind of tray ----------------------------------------------------------------------------
+
+# wait_icon PID TIMEOUT_S: the program's icon is in the tray
+wait_icon() {
+    case ${DESKTOP_TRAY:-xembed} in
+        sni) poll_out "$2" sni_icon_point "$1" >/dev/null ;;
+        *) poll_out "$2" tray_icon "$1" >/dev/null ;;
+    esac
+}
+
+# tray_double_click PID: a left double click on the icon, as a user's hand does it
+tray_double_click() {
+    local pid=$1 x y icon
+    xdotool mousemove 0 0
+    sleep 0.05
+    if [ "${DESKTOP_TRAY:-xembed}" = sni ]; then
+        read -r x y <<<"$(sni_icon_point "$pid")" || return 1
+        xdotool mousemove "$x" "$y"
+    else
+        icon=$(tray_icon "$pid") || return 1
+        xdotool mousemove --window "$icon" 6 6
+    fi
+    sleep 0.1
+    xdotool click --repeat 2 --delay 80 1
+}
+
+# ---- the StatusNotifierItem tray (desktop.sh --sni): the XFCE panel draws the icon and its menu ---------
+
+E2E_PANEL_HEIGHT=26 # the default layout's top panel
+
+# busctl on the private session bus, answering in JSON
+sbus() { busctl --address="$DBUS_SESSION_BUS_ADDRESS" --json=short "$@"; }
+
+# sni_item PID: the bus name of the StatusNotifierItem that PID registered with the panel
+sni_item() {
+    local pid=$1 entry name
+    for entry in $(sbus get-property org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems 2>/dev/null |
+        python3 -c 'import json, sys; print("\n".join(json.load(sys.stdin)["data"]))'); do
+        name=${entry%%/*}
+        [ "$(sbus call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus \
+            GetConnectionUnixProcessID s "$name" 2>/dev/null |
+            python3 -c 'import json, sys; print(json.load(sys.stdin)["data"][0])')" = "$pid" ] &&
+            { echo "$name"; return 0; }
+    done
+    return 1
+}
+
+# sni_menu PID: the menu the item of PID exports, one item a line as the panel gets it: its label, then
+# [x] or [ ] for a check mark, (disabled), (hidden); a separator is "---"
+sni_menu() {
+    local name path
+    name=$(sni_item "$1") || return 1
+    path=$(sbus get-property "$name" /StatusNotifierItem org.kde.StatusNotifierItem Menu |
+        python3 -c 'import json, sys; print(json.load(sys.stdin)["data"])') || return 1
+    sbus call "$name" "$path" com.canonical.dbusmenu GetLayout iias -- 0 -1 0 | python3 -c '
+import json, sys
+def walk(node):
+    _, props, children = node
+    for child in children:
+        _, p, _ = child["data"]
+        v = {k: x["data"] for k, x in p.items()}
+        if v.get("type") == "separator":
+            line = "---"
+        else:
+            line = v.get("label", "")
+            if v.get("toggle-type") == "checkmark":
+                line += " [x]" if v.get("toggle-state") == 1 else " [ ]"
+        if v.get("enabled") is False:
+            line += " (disabled)"
+        if v.get("visible") is False:
+            line += " (hidden)"
+        print(line)
+walk(json.load(sys.stdin)["data"][1])'
+}
+
+# sni_icon_point PID: "X Y" of the icon's centre in the panel, found in a screenshot of the panel strip:
+# the rightmost patch of note-paper yellow (the notification area is right of the task list, whose buttons
+# show the program's windows with the same icon). Only once the item is registered.
+sni_icon_point() {
+    sni_item "$1" >/dev/null || return 1
+    local width
+    read -r width _ <<<"$(screen_size)"
+    import -window root png:- 2>/dev/null | convert png:- -crop "${width}x$E2E_PANEL_HEIGHT+0+0" +repage ppm:- |
+        python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+magic, size, depth, pixels = data.split(b"\n", 3)
+w, h = map(int, size.split())
+yellow = {}  # column -> rows
+for y in range(h):
+    row = pixels[y * w * 3:(y + 1) * w * 3]
+    for x in range(w):
+        r, g, b = row[3 * x], row[3 * x + 1], row[3 * x + 2]
+        if r > 200 and g > 170 and b < 120:
+            yellow.setdefault(x, []).append(y)
+if not yellow:
+    sys.exit(1)
+# the rightmost patch: columns with yellow, at most a few columns apart
+cols = sorted(yellow, reverse=True)
+patch = [cols[0]]
+for x in cols[1:]:
+    if patch[-1] - x > 3:
+        break
+    patch.append(x)
+ys = [y for x in patch for y in yellow[x]]
+if len(ys) < 20:
+    sys.exit(1)
+print((min(patch) + max(patch)) // 2, (min(ys) + max(ys)) // 2)'
+}
+
+# panel_menus: the popup menus the panel has open: mapped override-redirect windows of the menu type that
+# are not the program's own (the panel's plugins run in processes of their own)
+panel_menus() {
+    local id
+    for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}'); do
+        viewable "$id" && override_redirect "$id" || continue
+        [ -n "$ZPID" ] && [ "$(win_pid "$id")" = "$ZPID" ] && continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && echo "$id"
+    done
+    return 0
+}
+no_panel_menu() { [ -z "$(panel_menus)" ]; }
+
+# sni_open_menu PID: right-click the icon in the panel and wait for the menu the panel draws from what
+# the item exports; prints the menu's window id
+sni_open_menu() {
+    local pid=$1 x y menu try
+    for try in 1 2 3; do
+        read -r x y <<<"$(poll_out 20 sni_icon_point "$pid")" || { log "no icon of pid $pid in the panel"; return 1; }
+        xdotool mousemove 0 0
+        sleep 0.05
+        xdotool mousemove "$x" "$y"
+        sleep 0.1
+        xdotool click 3
+        if menu=$(poll_out 3 panel_menus); then
+            echo "$menu" | head -1
+            return 0
+        fi
+        log "the panel showed no menu (try $try)"
+    done
+    return 1
+}
+
+# start_panel: the XFCE panel on a desktop that has a session bus but no tray yet (desktop.sh --no-tray
+# --bus), as a user who adds a notification area after Zovuzor started
+start_panel() {
+    XDG_CONFIG_HOME=$DESKTOP_PANEL_CONFIG xfce4-panel >>"$E2E_TMP/panel.log" 2>&1 &
+    DESKTOP_TRAY_PID=$!
+    E2E_PIDS+=("$DESKTOP_TRAY_PID")
+    DESKTOP_TRAY=sni
+    log "started xfce4-panel pid $DESKTOP_TRAY_PID"
 }

@@ -112,20 +112,6 @@ void FrmMain::startTrayWatch() {
             &trayhost::available, [this] { return noTrayText(m_app.state.german()); }, this);
         m_noTrayNotice->start(noTrayNoticeDelay);
     }
-    if (!m_hostWatch) {
-        m_hostWatch = new StatusNotifierHostWatch(this);
-        connect(m_hostWatch, &StatusNotifierHostWatch::hostMayHaveAppeared, this,
-                &FrmMain::onStatusNotifierHostMayHaveAppeared);
-    }
-}
-
-void FrmMain::onStatusNotifierHostMayHaveAppeared() {
-    // An icon made for the X11 tray stays there, embedded or waiting for one; the host that came up is
-    // where Qt would have put it had the host been there at start-up.
-    if (m_unloaded || m_trayKind == TrayKind::StatusNotifier)
-        return;
-    if (trayhost::kindForNewIcon() == TrayKind::StatusNotifier)
-        replaceTrayIcon(TrayKind::StatusNotifier);
 }
 
 bool FrmMain::trayInert() const {

@@ -14,7 +14,6 @@ class QMenu;
 class Paplet;
 class FrmAlarm;
 class NoTrayNotice;
-class StatusNotifierHostWatch;
 
 // The hidden main window: the tray icon and its tip, the tray menu and the active-note menu with the
 // commands behind them.
@@ -49,10 +48,9 @@ public:
     QString tooltip() const;
     TrayKind trayKind() const { return m_trayKind; }
     // Makes the icon afresh for the given kind of tray, with its tip (and, for a StatusNotifierItem host,
-    // the tray menu); the old icon goes.
+    // the tray menu); the old icon goes. Tests stand in for a host this way.
     void replaceTrayIcon(TrayKind kind);
-    // Watches for the notification area once start-up is done: tells the user when none has come up within
-    // 30 seconds, and moves the icon to a StatusNotifierItem host that comes up later.
+    // Once start-up is done: tells the user when no notification area has come up within 30 seconds.
     void startTrayWatch();
     NoTrayNotice* noTrayNotice() const { return m_noTrayNotice; }
     // Tray commands are refused while an alarm shows (the alarm watch disables the tray menu), while the
@@ -102,14 +100,12 @@ private:
     QSystemTrayIcon* makeTrayIcon(TrayKind kind, const QString& tip);
     void runTrayCommand(const std::function<void()>& command);
     void scheduleMenuRefresh();
-    void onStatusNotifierHostMayHaveAppeared();
 
     App& m_app;
     QSystemTrayIcon* m_tray = nullptr;
     TrayKind m_trayKind = TrayKind::XEmbed;
     TrayDoubleClick m_doubleClick;
     NoTrayNotice* m_noTrayNotice = nullptr;
-    StatusNotifierHostWatch* m_hostWatch = nullptr;
     bool m_menuRefreshPending = false;
     bool m_unloaded = false;
 };

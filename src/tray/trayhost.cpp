@@ -6,7 +6,6 @@
 #ifdef ZOVUZOR_HAVE_DBUS
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #endif
 
@@ -49,24 +48,3 @@ bool available() {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 } // namespace trayhost
-
-StatusNotifierHostWatch::StatusNotifierHostWatch(QObject* parent) : QObject(parent) {
-#ifdef ZOVUZOR_HAVE_DBUS
-    if (!onX11())
-        return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    // A host registers with the watcher, which may itself come up first: either may be the news.
-    auto* services =
-        new QDBusServiceWatcher(watcherService, bus, QDBusServiceWatcher::WatchForRegistration, this);
-    connect(services, &QDBusServiceWatcher::serviceRegistered, this,
-            &StatusNotifierHostWatch::onHostRegistered);
-    bus.connect(QString(), watcherPath, watcherService, QStringLiteral("StatusNotifierHostRegistered"), this,
-                SLOT(onHostRegistered()));
-#endif
-}
-
-void StatusNotifierHostWatch::onHostRegistered() {
-    emit hostMayHaveAppeared();
-}

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QObject>
-
 // The two kinds of notification area the icon may live in. Qt picks one when a QSystemTrayIcon is made:
 // - StatusNotifier: a StatusNotifierItem host on the session bus (KDE Plasma, XFCE, LXQt, MATE, Cinnamon,
 //   GNOME with the AppIndicator extension). The host draws the icon and the menu the item exports over
@@ -11,24 +9,11 @@
 enum class TrayKind { XEmbed, StatusNotifier };
 
 namespace trayhost {
-// The kind Qt chooses for an icon made now: on X11 the D-Bus tray when a StatusNotifierHost is registered
-// with the session bus's StatusNotifierWatcher, the X11 tray otherwise.
+// The kind Qt chooses when the program's first icon is made: on X11 the D-Bus tray when a
+// StatusNotifierHost is registered with the session bus's StatusNotifierWatcher, the X11 tray otherwise.
+// Qt decides once for the whole run: a notification area that comes up later gets the icon only through
+// the X11 tray protocol (which the panels of XFCE, MATE, LXQt, Cinnamon and KDE Plasma also host).
 TrayKind kindForNewIcon();
 // Whether any notification area is there to show the icon (either kind).
 bool available();
 } // namespace trayhost
-
-// Reports a StatusNotifierHost that comes up on the session bus after start-up (a panel started later, the
-// AppIndicator extension switched on). Qt does not move an icon made for the X11 tray over to it; the
-// owner of the icon decides. Does nothing away from X11 or without a session bus.
-class StatusNotifierHostWatch : public QObject {
-    Q_OBJECT
-public:
-    explicit StatusNotifierHostWatch(QObject* parent = nullptr);
-
-signals:
-    void hostMayHaveAppeared();
-
-private slots:
-    void onHostRegistered();
-};

@@ -63,19 +63,16 @@ QString noTrayText(bool german) {
             "Abmelden gespeichert.\n\n"
             "So bekommen Sie einen Infobereich:\n"
             "- GNOME: die Erweiterung \"AppIndicator and KStatusNotifierItem Support\" einschalten "
-            "(Debian-Paket "
-            "gnome-shell-extension-appindicator; danach ab- und wieder anmelden).\n"
+            "(Debian-Paket gnome-shell-extension-appindicator), dann ab- und wieder anmelden.\n"
             "- XFCE, MATE, LXQt, Cinnamon und andere: einem Panel das Element für den Infobereich "
-            "(Statusbereich, System-Tray) hinzufügen.\n\n"
-            "Sobald ein Infobereich da ist, erscheint das Symbol von selbst.");
+            "(Statusbereich, System-Tray) hinzufügen; das Symbol erscheint dann von selbst.");
     return QStringLiteral(
         "Zovuzor cannot find a notification area (system tray, status tray) on this desktop.\n\n"
         "Zovuzor shows its icon there; the icon's menu creates new notes, shows hidden ones, saves and ends "
         "the program. Your notes are here all the same and are saved when you log off, as always.\n\n"
         "To get a notification area:\n"
         "- GNOME: turn on the extension \"AppIndicator and KStatusNotifierItem Support\" (Debian package "
-        "gnome-shell-extension-appindicator; then log out and in again).\n"
+        "gnome-shell-extension-appindicator), then log out and in again.\n"
         "- XFCE, MATE, LXQt, Cinnamon and others: add the notification area (status tray, system tray) item "
-        "to a panel.\n\n"
-        "As soon as there is a notification area, the icon appears by itself.");
+        "to a panel; the icon then appears by itself.");
 }

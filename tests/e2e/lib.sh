@@ -349,6 +349,18 @@ titled() { win_title "$1" | grep -Eq -- "$2"; }
 # wait_titled PID REGEX TIMEOUT_S: prints the id of PID's managed window whose title matches REGEX
 wait_titled() { poll_out "$3" find_titled "$1" "$2"; }
 
+# wait_message PID TIMEOUT_S: prints the id of PID's message box (a dialog titled "Zovuzor"; the notes
+# carry that title too)
+wait_message() { poll_out "$2" find_message "$1"; }
+find_message() {
+    local id
+    for id in $(client_windows "$1"); do
+        titled "$id" '^Zovuzor$' && xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null |
+            grep -q _NET_WM_WINDOW_TYPE_DIALOG && { echo "$id"; return 0; }
+    done
+    return 1
+}
+
 # activate ID: give the window the input focus (as a user's click would), unless it has it already
 activate() {
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
@@ -481,20 +493,28 @@ tray_double_click() {
 
 E2E_PANEL_HEIGHT=26 # the default layout's top panel
 
-# busctl on the private session bus, answering in JSON
-sbus() { busctl --address="$DBUS_SESSION_BUS_ADDRESS" --json=short "$@"; }
+# dbus_call DEST PATH INTERFACE.METHOD [ARG...]: call a method on the session bus; prints the reply's
+# values as a JSON array (ARGs as dbus-send takes them: string:..., int32:..., array:string:...)
+dbus_call() {
+    local dest=$1 path=$2 method=$3
+    shift 3
+    dbus-send --session --print-reply --dest="$dest" "$path" "$method" "$@" 2>/dev/null |
+        python3 "$(dirname "${BASH_SOURCE[0]}")/dbus_reply.py"
+}
+# dbus_get DEST PATH INTERFACE PROPERTY: the property's value as JSON
+dbus_get() {
+    dbus_call "$1" "$2" org.freedesktop.DBus.Properties.Get "string:$3" "string:$4" |
+        python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin)[0], ensure_ascii=False))'
+}
 
 # sni_item PID: the bus name of the StatusNotifierItem that PID registered with the panel
 sni_item() {
     local pid=$1 entry name
-    for entry in $(sbus get-property org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
-        org.kde.StatusNotifierWatcher RegisteredStatusNotifierItems 2>/dev/null |
-        python3 -c 'import json, sys; print("\n".join(json.load(sys.stdin)["data"]))'); do
+    for entry in $(dbus_get org.kde.StatusNotifierWatcher /StatusNotifierWatcher org.kde.StatusNotifierWatcher \
+        RegisteredStatusNotifierItems | python3 -c 'import json, sys; print("\n".join(json.load(sys.stdin)))'); do
         name=${entry%%/*}
-        [ "$(sbus call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus \
-            GetConnectionUnixProcessID s "$name" 2>/dev/null |
-            python3 -c 'import json, sys; print(json.load(sys.stdin)["data"][0])')" = "$pid" ] &&
-            { echo "$name"; return 0; }
+        [ "$(dbus_call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
+            "string:$name")" = "[$pid]" ] && { echo "$name"; return 0; }
     done
     return 1
 }
@@ -504,27 +524,23 @@ sni_item() {
 sni_menu() {
     local name path
     name=$(sni_item "$1") || return 1
-    path=$(sbus get-property "$name" /StatusNotifierItem org.kde.StatusNotifierItem Menu |
-        python3 -c 'import json, sys; print(json.load(sys.stdin)["data"])') || return 1
-    sbus call "$name" "$path" com.canonical.dbusmenu GetLayout iias -- 0 -1 0 | python3 -c '
+    path=$(dbus_get "$name" /StatusNotifierItem org.kde.StatusNotifierItem Menu | tr -d '"') || return 1
+    dbus_call "$name" "$path" com.canonical.dbusmenu.GetLayout int32:0 int32:-1 array:string: | python3 -c '
 import json, sys
-def walk(node):
-    _, props, children = node
-    for child in children:
-        _, p, _ = child["data"]
-        v = {k: x["data"] for k, x in p.items()}
-        if v.get("type") == "separator":
-            line = "---"
-        else:
-            line = v.get("label", "")
-            if v.get("toggle-type") == "checkmark":
-                line += " [x]" if v.get("toggle-state") == 1 else " [ ]"
-        if v.get("enabled") is False:
-            line += " (disabled)"
-        if v.get("visible") is False:
-            line += " (hidden)"
-        print(line)
-walk(json.load(sys.stdin)["data"][1])'
+revision, (root_id, root_props, children) = json.load(sys.stdin)
+for child_id, props, _ in children:
+    p = dict(props)
+    if p.get("type") == "separator":
+        line = "---"
+    else:
+        line = p.get("label", "")
+        if p.get("toggle-type") == "checkmark":
+            line += " [x]" if p.get("toggle-state") == 1 else " [ ]"
+    if p.get("enabled") is False:
+        line += " (disabled)"
+    if p.get("visible") is False:
+        line += " (hidden)"
+    print(line)'
 }
 
 # sni_icon_point PID: "X Y" of the icon's centre in the panel, found in a screenshot of the panel strip:
@@ -601,6 +617,5 @@ start_panel() {
     XDG_CONFIG_HOME=$DESKTOP_PANEL_CONFIG xfce4-panel >>"$E2E_TMP/panel.log" 2>&1 &
     DESKTOP_TRAY_PID=$!
     E2E_PIDS+=("$DESKTOP_TRAY_PID")
-    DESKTOP_TRAY=sni
     log "started xfce4-panel pid $DESKTOP_TRAY_PID"
 }

@@ -151,8 +151,9 @@ bool FrmMain::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void FrmMain::buildMenus() {
-    // The tray menu is opened by the icon handler itself (not as the icon's context menu): it must stay
-    // shut while an alarm shows, and its items are enabled afresh at each opening.
+    // On the X11 tray the icon handler opens the tray menu itself (it must stay shut while an alarm shows);
+    // a StatusNotifierItem host draws it from the icon's exported copy. Either way its items are enabled
+    // afresh at each opening, and every tray command checks at its run that tray commands are allowed.
     papletmenu = new QMenu(QStringLiteral("papletmenu"), this);
     papletmenu->setObjectName(QStringLiteral("papletmenu"));
     papletabout = makeItem(papletmenu, "papletabout", QStringLiteral("about Zovuzor..."));

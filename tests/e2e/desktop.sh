@@ -147,7 +147,7 @@ export XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
 # no accessibility bus: the panel would have the session bus start one, a bus daemon of its own
 export NO_AT_BRIDGE=1
 panel_config=$work/panel-config
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
 
 if [ $wayland = 0 ]; then
     # ---- Xvfb on the first free display >= disp_start, at 96 DPI (15 twips per pixel) ---------
@@ -197,7 +197,7 @@ else
     xwayland_display() { sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log"; }
     have_xwayland() { [ -n "$(xwayland_display)" ]; }
     wait_for 20 "weston (pid $weston_pid)" "$weston_pid" have_xwayland || exit 1
-    export DISPLAY WAYLAND_DISPLAY=$socket
+    export DISPLAY WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland
     DISPLAY=$(xwayland_display)
     # XWayland starts on the first X11 connection; its window manager is ready when it owns WM_S0
     wait_for 30 "XWayland on $DISPLAY" "$weston_pid" sel_owned WM_S0 || exit 1

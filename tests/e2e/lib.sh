@@ -122,13 +122,15 @@ poll_out() {
 screenshot() {
     local name=$1
     if [ -n "${WAYLAND_DISPLAY:-}" ]; then
-        # what the compositor shows (XWayland's root window holds no picture of it)
-        local before
-        before=$(ls "$SHOTS"/wayland-screenshot-*.png 2>/dev/null)
-        (cd "$SHOTS" && timeout 10 weston-screenshooter >/dev/null 2>&1)
-        local shot
-        shot=$(ls "$SHOTS"/wayland-screenshot-*.png 2>/dev/null | grep -vxF "$before" | head -1)
-        [ -n "$shot" ] && mv "$shot" "$SHOTS/$name.png" && log "screenshot $SHOTS/$name.png"
+        # what the compositor shows (XWayland's root window holds no picture of it); the screenshooter
+        # writes into the current folder
+        local dir shot
+        dir=$(mktemp -d "$E2E_TMP/shot.XXXXXX")
+        (cd "$dir" && timeout 10 weston-screenshooter >/dev/null 2>&1)
+        for shot in "$dir"/*.png; do
+            [ -f "$shot" ] && mv "$shot" "$SHOTS/$name.png" && log "screenshot $SHOTS/$name.png"
+        done
+        rm -rf "$dir"
         return 0
     fi
     import -window root "$SHOTS/$name.png" 2>/dev/null && log "screenshot $SHOTS/$name.png"
@@ -583,7 +585,7 @@ print((min(patch) + max(patch)) // 2, (min(ys) + max(ys)) // 2)'
 panel_menus() {
     local id
     for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}'); do
-        viewable "$id" && override_redirect "$id" || continue
+        { viewable "$id" && override_redirect "$id"; } || continue
         [ -n "$ZPID" ] && [ "$(win_pid "$id")" = "$ZPID" ] && continue
         xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && echo "$id"
     done

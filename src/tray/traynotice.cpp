@@ -11,6 +11,8 @@ NoTrayNotice::NoTrayNotice(std::function<bool()> trayAvailable, std::function<QS
                            QObject* parent)
     : QObject(parent), m_trayAvailable(std::move(trayAvailable)), m_text(std::move(text)) {
     m_delay.setSingleShot(true);
+    // A coarse timer of this length may fire a second or more early.
+    m_delay.setTimerType(Qt::PreciseTimer);
     connect(&m_delay, &QTimer::timeout, this, &NoTrayNotice::check);
     m_poll.setInterval(pollInterval);
     connect(&m_poll, &QTimer::timeout, this, &NoTrayNotice::pollWhileOpen);

@@ -17,7 +17,7 @@ package_pkgs=(dpkg-dev file)
 # session bus (StatusNotifierItem tray), weston with XWayland; PulseAudio for sound; the tools that
 # check the installed tree and the Debian package.
 test_pkgs=(xvfb xauth openbox trayer xdotool x11-utils imagemagick pulseaudio pulseaudio-utils python3
-    xfce4-panel dbus-x11 weston xwayland qt6-wayland
+    xfce4-panel dbus-x11 dbus-daemon dbus-bin weston xwayland qt6-wayland
     desktop-file-utils appstream lintian)
 
 case "$want" in

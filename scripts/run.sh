@@ -8,10 +8,5 @@ bash scripts/deps.sh build
 cmake --preset default >/dev/null
 cmake --build --preset default --target zovuzor
 
-if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "run: no desktop session found (DISPLAY is not set); start Zovuzor from a desktop terminal" >&2
-    exit 1
-fi
-# Notes need absolute window positions and always-on-top: on Wayland run through XWayland.
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-xcb}
+# The program finds its desktop itself (X11, or XWayland in a Wayland session) and says so when there is none.
 exec ./build/src/zovuzor

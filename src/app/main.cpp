@@ -1,11 +1,18 @@
 #include "core/instanceguard.h"
+#include "core/platformchoice.h"
 #include "core/settingsstore.h"
 #include "tray/app.h"
 #include "tray/programicon.h"
 
 #include <QApplication>
+#include <cstdlib>
 
 int main(int argc, char* argv[]) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // Before the application object: it loads the platform plugin.
+    if (!applyPlatformChoice(choosePlatform(PlatformEnvironment::current())))
+        return EXIT_FAILURE;
+#endif
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zovuzor"));
     QApplication::setDesktopFileName(QStringLiteral(ZOVUZOR_APP_ID));

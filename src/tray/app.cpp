@@ -71,7 +71,7 @@ bool App::startup(InstanceGuard& guard) {
     m_store.sync();
     state.wavedevs = wavedevices();
     loadnotes();
-    frmmain();
+    frmmain().startTrayWatch();
     installExitHooks();
     return true;
 }

@@ -10,9 +10,11 @@
 #include "note/paplet.h"
 #include "prefs/frmset.h"
 #include "programicon.h"
+#include "traynotice.h"
 #include "windowhelpers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -21,13 +23,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
 namespace {
 // Note numbers are 16-bit: the tray menu and the store count notes that way.
 constexpr int maxNotes = std::numeric_limits<qint16>::max();
+
+// How long start-up waits for a notification area before it tells the user that there is none.
+constexpr std::chrono::seconds noTrayNoticeDelay{30};
 
 QAction* makeItem(QMenu* menu, const char* name, const QString& caption) {
     auto* a = menu->addAction(caption);
@@ -51,12 +59,8 @@ FrmMain::FrmMain(App& app) : m_app(app) {
 
     // Load steps.
     AppState& s = m_app.state;
-    m_tray = new QSystemTrayIcon(icon, this);
-    m_tray->setObjectName(QStringLiteral("trayicon"));
-    m_tray->setToolTip(QString::number(s.notecount) + QStringLiteral(" Zovuzor "));
-    // Queued: the icon's commands may remove the icon (exit), which the X11 tray does by deleting the very
-    // widget whose mouse handler emits the signal.
-    connect(m_tray, &QSystemTrayIcon::activated, this, &FrmMain::onTrayActivated, Qt::QueuedConnection);
+    m_tray =
+        makeTrayIcon(trayhost::kindForNewIcon(), QString::number(s.notecount) + QStringLiteral(" Zovuzor "));
     m_tray->show();
     keepOutOfTaskbar(this);
     s.allhiddenflag = false;
@@ -67,9 +71,89 @@ FrmMain::FrmMain(App& app) : m_app(app) {
 
 FrmMain::~FrmMain() = default;
 
+QSystemTrayIcon* FrmMain::makeTrayIcon(TrayKind kind, const QString& tip) {
+    auto* tray = new QSystemTrayIcon(windowIcon(), this);
+    tray->setObjectName(QStringLiteral("trayicon"));
+    tray->setToolTip(tip);
+    // Queued: the icon's commands may remove the icon (exit), which the X11 tray does by deleting the very
+    // widget whose mouse handler emits the signal.
+    connect(tray, &QSystemTrayIcon::activated, this, &FrmMain::onTrayActivated, Qt::QueuedConnection);
+    m_trayKind = kind;
+    m_doubleClick.reset();
+    // A StatusNotifierItem host draws the menu itself from what the icon exports over D-Bus; it reads where
+    // the menu is when the icon registers, so the menu is handed over before the icon is shown. The X11
+    // tray would pop up a menu it was given on its own at the right button's press, next to the one the
+    // icon handler opens (which stays shut during an alarm): there the icon has none.
+    if (kind == TrayKind::StatusNotifier)
+        tray->setContextMenu(papletmenu);
+    return tray;
+}
+
+void FrmMain::replaceTrayIcon(TrayKind kind) {
+    if (m_unloaded)
+        return;
+    QSystemTrayIcon* old = m_tray;
+    const QString tip = old ? old->toolTip() : QString();
+    const bool shown = !old || old->isVisible();
+    if (old) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_tray = makeTrayIcon(kind, tip);
+    if (shown)
+        m_tray->show();
+}
+
+void FrmMain::startTrayWatch() {
+    // The notes are loaded: the menu's items take their states.
+    prepareTrayMenu();
+    if (!m_noTrayNotice) {
+        m_noTrayNotice = new NoTrayNotice(
+            &trayhost::available, [this] { return noTrayText(m_app.state.german()); }, this);
+        m_noTrayNotice->start(noTrayNoticeDelay);
+    }
+}
+
+bool FrmMain::trayInert() const {
+    return m_unloaded || m_app.state.alarmshowing || !papletmenu->isEnabled() || m_app.loadingNotes() ||
+           QApplication::activeModalWidget() != nullptr;
+}
+
+void FrmMain::runTrayCommand(const std::function<void()>& command) {
+    auto run = [this, command] {
+        if (!trayInert())
+            command();
+    };
+    // A StatusNotifierItem host's click arrives as a D-Bus call: answer it before the command opens a dialog
+    // or removes the icon.
+    if (m_trayKind == TrayKind::StatusNotifier)
+        QTimer::singleShot(0, this, run);
+    else
+        run();
+}
+
+void FrmMain::scheduleMenuRefresh() {
+    if (m_menuRefreshPending)
+        return;
+    m_menuRefreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_menuRefreshPending = false;
+        prepareTrayMenu();
+    });
+}
+
+bool FrmMain::eventFilter(QObject* watched, QEvent* e) {
+    // The alarm watch disables the tray menu when an alarm comes up and the alarm window enables it again
+    // just before it closes: the exported items follow once that is done.
+    if (watched == papletmenu && e->type() == QEvent::EnabledChange)
+        scheduleMenuRefresh();
+    return QWidget::eventFilter(watched, e);
+}
+
 void FrmMain::buildMenus() {
-    // The tray menu is opened by the icon handler itself (not as the icon's context menu): it must stay
-    // shut while an alarm shows, and its items are enabled afresh at each opening.
+    // On the X11 tray the icon handler opens the tray menu itself (it must stay shut while an alarm shows);
+    // a StatusNotifierItem host draws it from the icon's exported copy. Either way its items are enabled
+    // afresh at each opening, and every tray command checks at its run that tray commands are allowed.
     papletmenu = new QMenu(QStringLiteral("papletmenu"), this);
     papletmenu->setObjectName(QStringLiteral("papletmenu"));
     papletabout = makeItem(papletmenu, "papletabout", QStringLiteral("about Zovuzor..."));
@@ -83,12 +167,23 @@ void FrmMain::buildMenus() {
     exitpaplets = makeItem(papletmenu, "exitpaplets", QStringLiteral("E&xit"));
     addListEntry(0, false, QStringLiteral("no Zovuzor"));
 
-    connect(papletabout, &QAction::triggered, this, &FrmMain::onPapletaboutTriggered);
-    connect(papletsettings, &QAction::triggered, this, &FrmMain::onPapletsettingsTriggered);
-    connect(hideall, &QAction::triggered, this, &FrmMain::onHideallTriggered);
-    connect(savepaplets, &QAction::triggered, this, &FrmMain::onSavepapletsTriggered);
-    connect(addpaplet, &QAction::triggered, this, &FrmMain::onAddpapletTriggered);
-    connect(exitpaplets, &QAction::triggered, this, &FrmMain::onExitpapletsTriggered);
+    auto trayCommand = [this](QAction* item, auto command) {
+        connect(item, &QAction::triggered, this,
+                [this, command] { runTrayCommand([this, command] { (this->*command)(); }); });
+    };
+    trayCommand(papletabout, &FrmMain::onPapletaboutTriggered);
+    trayCommand(papletsettings, &FrmMain::onPapletsettingsTriggered);
+    trayCommand(hideall, &FrmMain::onHideallTriggered);
+    trayCommand(savepaplets, &FrmMain::onSavepapletsTriggered);
+    trayCommand(addpaplet, &FrmMain::onAddpapletTriggered);
+    trayCommand(exitpaplets, &FrmMain::onExitpapletsTriggered);
+    connect(papletmenu, &QMenu::aboutToShow, this, &FrmMain::prepareTrayMenu);
+    papletmenu->installEventFilter(this);
+    // A modal dialog that closes frees the tray commands again.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (m_trayKind == TrayKind::StatusNotifier)
+            scheduleMenuRefresh();
+    });
 
     actpaplet = new QMenu(QStringLiteral("active Paplet"), this);
     actpaplet->setObjectName(QStringLiteral("actpaplet"));
@@ -134,6 +229,10 @@ void FrmMain::loadlanguagedetails() {
 void FrmMain::modifytooltip(qint16 stnumber) {
     if (m_tray)
         m_tray->setToolTip(QString::number(stnumber) + QStringLiteral(" Zovuzor"));
+    // The live notes changed: "hide all" and "save all" follow at once for a host that does not announce
+    // each opening of the menu.
+    if (m_trayKind == TrayKind::StatusNotifier)
+        scheduleMenuRefresh();
 }
 
 bool FrmMain::allhidden() {
@@ -164,8 +263,10 @@ QAction* FrmMain::addListEntry(int n, bool checked, const QString& caption) {
             connect(entry, &QAction::triggered, this, [this, entry, n](bool nowChecked) {
                 // The menu has already flipped the mark; the command flips it itself.
                 entry->setChecked(!nowChecked);
-                onListpapletsTriggered(n);
+                runTrayCommand([this, n] { onListpapletsTriggered(n); });
             });
+        } else {
+            entry->setEnabled(false); // the placeholder does nothing
         }
     } else {
         entry->setText(caption);
@@ -185,14 +286,26 @@ void FrmMain::removeListEntry(int n) {
 }
 
 void FrmMain::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {
+    // While an alarm shows nothing opens (the alarm watch also disables the menu); nor while the notes are
+    // still loading or a dialog waits for an answer.
+    if (trayInert()) {
+        m_doubleClick.reset();
+        return;
+    }
     switch (reason) {
     case QSystemTrayIcon::DoubleClick:
+        m_doubleClick.reset();
         onPapletaboutTriggered();
         break;
+    case QSystemTrayIcon::Trigger:
+        // A single click does nothing; a StatusNotifierItem host reports a double click as two of them.
+        if (m_trayKind == TrayKind::StatusNotifier && m_doubleClick.click())
+            onPapletaboutTriggered();
+        break;
     case QSystemTrayIcon::Context:
-        // While an alarm shows, the tray menu stays shut (the alarm watch also disables it); so it does while
-        // the notes are still loading.
-        if (m_app.state.alarmshowing || !papletmenu->isEnabled() || m_unloaded || m_app.loadingNotes())
+        // The X11 tray reports the right button. A StatusNotifierItem host shows the exported menu itself
+        // and asks the icon only when it cannot; then the menu opens here, unless it is open already.
+        if (papletmenu->isVisible())
             return;
         prepareTrayMenu();
         papletmenu->exec(QCursor::pos());
@@ -203,9 +316,16 @@ void FrmMain::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {
 }
 
 void FrmMain::prepareTrayMenu() {
+    const bool inert = trayInert();
     const bool anyNote = m_app.state.livecount() != 0;
-    savepaplets->setEnabled(anyNote);
-    hideall->setEnabled(anyNote);
+    for (QAction* item : papletmenu->actions()) {
+        if (!item->isSeparator())
+            item->setEnabled(!inert);
+    }
+    savepaplets->setEnabled(!inert && anyNote);
+    hideall->setEnabled(!inert && anyNote);
+    if (QAction* placeholder = listpaplets.value(0))
+        placeholder->setEnabled(false);
 }
 
 void FrmMain::onPapletaboutTriggered() {

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "traydoubleclick.h"
+#include "trayhost.h"
+
 #include <QMap>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <functional>
 
 class App;
 class QAction;
 class QMenu;
 class Paplet;
 class FrmAlarm;
+class NoTrayNotice;
 
 // The hidden main window: the tray icon and its tip, the tray menu and the active-note menu with the
 // commands behind them.
@@ -41,6 +46,18 @@ public:
 
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     QString tooltip() const;
+    TrayKind trayKind() const { return m_trayKind; }
+    // Makes the icon afresh for the given kind of tray, with its tip (and, for a StatusNotifierItem host,
+    // the tray menu); the old icon goes. Tests stand in for a host this way.
+    void replaceTrayIcon(TrayKind kind);
+    // Once start-up is done: tells the user when no notification area has come up within 30 seconds.
+    void startTrayWatch();
+    NoTrayNotice* noTrayNotice() const { return m_noTrayNotice; }
+    // Tray commands are refused while an alarm shows (the alarm watch disables the tray menu), while the
+    // notes are still loading, after the unload and while a modal dialog is open: a StatusNotifierItem host
+    // may still draw the menu and report clicks then.
+    bool trayInert() const;
+    TrayDoubleClick& doubleClickRule() { return m_doubleClick; }
 
     void loadlanguagedetails();
     void modifytooltip(qint16 stnumber);
@@ -50,7 +67,8 @@ public:
     QAction* addListEntry(int n, bool checked, const QString& caption);
     void removeListEntry(int n);
 
-    // The icon notification handler and the menu preparation it does before opening the tray menu.
+    // The icon notification handler, and the menu's enabled states, set each time the menu is about to
+    // show (all items inert while tray commands are refused; the placeholder never does anything).
     void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
     void prepareTrayMenu();
 
@@ -75,10 +93,19 @@ public:
 protected:
     // The system closing the main window (the session ends) takes the exit path.
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildMenus();
+    QSystemTrayIcon* makeTrayIcon(TrayKind kind, const QString& tip);
+    void runTrayCommand(const std::function<void()>& command);
+    void scheduleMenuRefresh();
+
     App& m_app;
     QSystemTrayIcon* m_tray = nullptr;
+    TrayKind m_trayKind = TrayKind::XEmbed;
+    TrayDoubleClick m_doubleClick;
+    NoTrayNotice* m_noTrayNotice = nullptr;
+    bool m_menuRefreshPending = false;
     bool m_unloaded = false;
 };

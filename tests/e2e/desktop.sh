@@ -1,36 +1,56 @@
 #!/bin/bash
-# Runs one command inside a private headless X desktop: Xvfb, the openbox window manager and trayer as
-# the system tray (XEmbed), the kind of desktop Zovuzor's tray icon and note windows live on.
+# Runs one command inside a private headless desktop of the kind Zovuzor's tray icon and note windows live
+# on. By default: Xvfb, the openbox window manager and trayer as the system tray (XEmbed), no session bus.
 #
-#   usage: desktop.sh [--display N] [--no-tray] [--size WxH] -- command [args...]
+#   usage: desktop.sh [--display N] [--size WxH] [--no-tray | --sni] [--bus] [--wayland] -- command [args...]
+#
+#   --no-tray   no notification area at all (a bare window manager)
+#   --sni       a private session bus and an XFCE panel (xfce4-panel with its default layout) in place of
+#               trayer: its notification area hosts StatusNotifierItem icons over D-Bus, as the panels of
+#               KDE Plasma, XFCE, LXQt, MATE and GNOME with the AppIndicator extension do
+#   --bus       a private session bus (--sni has one anyway); with --no-tray this is GNOME without the
+#               AppIndicator extension. A test can start the XFCE panel later (start_panel in lib.sh).
+#   --wayland   a headless Wayland compositor (weston) with XWayland in place of Xvfb and openbox; the
+#               command gets WAYLAND_DISPLAY and DISPLAY (XWayland) as a Wayland session has them
 #
 # Every piece is waited for by polling its readiness (no fixed sleeps): Xvfb reports its display number
 # through -displayfd, openbox owns WM_S0 and publishes _NET_SUPPORTING_WM_CHECK, trayer owns
-# _NET_SYSTEM_TRAY_S0. The command runs with DISPLAY set and the session bus unset, so that Qt embeds its
-# tray icon through XEmbed instead of exporting it over D-Bus. Everything is stopped by PID afterwards, and
-# the script exits with the command's status.
+# _NET_SYSTEM_TRAY_S0, the panel registers as StatusNotifierHost, weston logs its XWayland display. Without
+# --bus/--sni the session bus points nowhere, so that Qt embeds its tray icon through XEmbed and no bus is
+# started behind our back. QT_QPA_PLATFORM is not set: the program chooses its platform itself. Everything
+# is stopped by PID afterwards, and the script exits with the command's status.
+#
+# The command gets DESKTOP_WORK (a private folder), DESKTOP_TRAY (xembed, sni or none) and DESKTOP_TRAY_PID.
 set -u
 
+usage="usage: $0 [--display N] [--size WxH] [--no-tray | --sni] [--bus] [--wayland] -- command [args...]"
 disp_start=91
-with_tray=1
+tray=xembed
+bus=0
+wayland=0
 size=1280x1024
 while [ $# -gt 0 ]; do
     case "$1" in
         --display) disp_start=$2; shift 2 ;;
-        --no-tray) with_tray=0; shift ;;
+        --no-tray) tray=none; shift ;;
+        --sni) tray=sni; bus=1; shift ;;
+        --bus) bus=1; shift ;;
+        --wayland) wayland=1; shift ;;
         --size) size=$2; shift 2 ;;
         --) shift; break ;;
-        *) break ;;
+        *) echo "$usage" >&2; exit 2 ;;
     esac
 done
 if [ $# -eq 0 ]; then
-    echo "usage: $0 [--display N] [--no-tray] [--size WxH] -- command [args...]" >&2
+    echo "$usage" >&2
     exit 2
 fi
 
 work=$(mktemp -d /tmp/zovuzor-desktop.XXXXXX)
 xvfb_pid=
+weston_pid=
 wm_pid=
+bus_pid=
 tray_pid=
 cmd_pid=
 
@@ -41,7 +61,7 @@ cleanup() {
     local rc=$?
     local pid
     # reverse start order, each by its own PID
-    for pid in $cmd_pid $tray_pid $wm_pid $xvfb_pid; do
+    for pid in $cmd_pid $tray_pid $bus_pid $wm_pid $weston_pid $xvfb_pid; do
         kill -TERM "$pid" 2>/dev/null || continue
         for _ in $(seq 60); do
             kill -0 "$pid" 2>/dev/null || break
@@ -106,64 +126,129 @@ wait_for() {
     log "$what ready after $(($(now_ms) - t0)) ms"
 }
 
-for tool in Xvfb openbox xprop python3; do
-    command -v "$tool" >/dev/null || { log "$tool is not installed (bash scripts/deps.sh test)"; exit 1; }
-done
-if [ $with_tray = 1 ] && ! command -v trayer >/dev/null; then
-    log "trayer is not installed (bash scripts/deps.sh test)"
-    exit 1
-fi
+need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { log "$tool is not installed (bash scripts/deps.sh test)"; exit 1; }
+    done
+}
+need xprop python3
+if [ $wayland = 1 ]; then need weston Xwayland; else need Xvfb openbox; fi
+case $tray in
+    xembed) need trayer ;;
+    sni) need xfce4-panel ;;
+esac
+[ $bus = 1 ] && need dbus-daemon dbus-send
 
-# ---- Xvfb on the first free display >= disp_start, at 96 DPI (15 twips per pixel) ---------------
-d=$disp_start
-while :; do
-    if [ -e /tmp/.X$d-lock ] || [ -e /tmp/.X11-unix/X$d ]; then
-        d=$((d + 1))
-        continue
-    fi
-    mkfifo "$work/displayfd"
-    t0=$(now_ms)
-    Xvfb :$d -screen 0 "${size}x24" -dpi 96 -nolisten tcp -noreset -displayfd 3 3>"$work/displayfd" \
-        >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    # Xvfb writes the display number once it accepts connections (EOF if it dies first)
-    if read -r -t 10 got <"$work/displayfd" && [ "$got" = "$d" ]; then
-        rm -f "$work/displayfd"
-        break
-    fi
-    log "Xvfb on :$d failed ($(tail -1 "$work/xvfb.log")), trying the next display"
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=
-    rm -f "$work/displayfd"
-    d=$((d + 1))
-    if [ $d -gt $((disp_start + 50)) ]; then
-        log "no free display"
-        exit 1
-    fi
-done
-export DISPLAY=:$d
-log "Xvfb pid $xvfb_pid ready on $DISPLAY after $(($(now_ms) - t0)) ms"
-
-# ---- openbox ---------------------------------------------------------------------------------
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-wm_ready() { sel_owned WM_S0 && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_for 10 "openbox (pid $wm_pid)" "$wm_pid" wm_ready || exit 1
-
-# ---- trayer, the XEmbed system tray ------------------------------------------------------------
-if [ $with_tray = 1 ]; then
-    trayer --edge bottom --align right --widthtype request --height 24 >"$work/trayer.log" 2>&1 &
-    tray_pid=$!
-    wait_for 10 "trayer (pid $tray_pid)" "$tray_pid" sel_owned _NET_SYSTEM_TRAY_S0 || exit 1
-    export DESKTOP_TRAY_PID=$tray_pid
-fi
-
-# ---- the command -----------------------------------------------------------------------------
+# Private folders for everything the desktop's own programs write (the panel's settings, caches).
 export XDG_RUNTIME_DIR=$work/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
+export XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
+# no accessibility bus: the panel would have the session bus start one, a bus daemon of its own
+export NO_AT_BRIDGE=1
+panel_config=$work/panel-config
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
+
+if [ $wayland = 0 ]; then
+    # ---- Xvfb on the first free display >= disp_start, at 96 DPI (15 twips per pixel) ---------
+    d=$disp_start
+    while :; do
+        if [ -e /tmp/.X$d-lock ] || [ -e /tmp/.X11-unix/X$d ]; then
+            d=$((d + 1))
+            continue
+        fi
+        mkfifo "$work/displayfd"
+        t0=$(now_ms)
+        Xvfb :$d -screen 0 "${size}x24" -dpi 96 -nolisten tcp -noreset -displayfd 3 3>"$work/displayfd" \
+            >"$work/xvfb.log" 2>&1 &
+        xvfb_pid=$!
+        # Xvfb writes the display number once it accepts connections (EOF if it dies first)
+        if read -r -t 10 got <"$work/displayfd" && [ "$got" = "$d" ]; then
+            rm -f "$work/displayfd"
+            break
+        fi
+        log "Xvfb on :$d failed ($(tail -1 "$work/xvfb.log")), trying the next display"
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
+        rm -f "$work/displayfd"
+        d=$((d + 1))
+        if [ $d -gt $((disp_start + 50)) ]; then
+            log "no free display"
+            exit 1
+        fi
+    done
+    export DISPLAY=:$d
+    log "Xvfb pid $xvfb_pid ready on $DISPLAY after $(($(now_ms) - t0)) ms"
+
+    # ---- openbox ------------------------------------------------------------------------------
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    wm_ready() { sel_owned WM_S0 && xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+    wait_for 10 "openbox (pid $wm_pid)" "$wm_pid" wm_ready || exit 1
+else
+    # ---- weston, headless, with XWayland (which is also its X11 window manager) ----------------
+    # The pixman renderer and --debug let weston-screenshooter take pictures of what it shows.
+    socket=wl-zovuzor-$$
+    read -r w h <<<"${size/x/ }"
+    weston --backend=headless-backend.so --use-pixman --debug --xwayland --socket="$socket" \
+        --width="$w" --height="$h" --idle-time=0 >"$work/weston.log" 2>&1 &
+    weston_pid=$!
+    xwayland_display() { sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log"; }
+    have_xwayland() { [ -n "$(xwayland_display)" ]; }
+    wait_for 20 "weston (pid $weston_pid)" "$weston_pid" have_xwayland || exit 1
+    export DISPLAY WAYLAND_DISPLAY=$socket XDG_SESSION_TYPE=wayland
+    DISPLAY=$(xwayland_display)
+    # XWayland starts on the first X11 connection; its window manager is ready when it owns WM_S0
+    wait_for 30 "XWayland on $DISPLAY" "$weston_pid" sel_owned WM_S0 || exit 1
+fi
+
+# ---- the session bus ---------------------------------------------------------------------------
+if [ $bus = 1 ]; then
+    # The panel's settings daemon (xfconfd) is started by the bus and reads them from the bus's
+    # XDG_CONFIG_HOME: the default panel layout, copied as a first start of the panel would.
+    mkdir -p "$panel_config/xfce4/xfconf/xfce-perchannel-xml"
+    cp /etc/xdg/xfce4/panel/default.xml "$panel_config/xfce4/xfconf/xfce-perchannel-xml/xfce4-panel.xml"
+    mkfifo "$work/busaddress"
+    XDG_CONFIG_HOME=$panel_config dbus-daemon --session --nofork --nopidfile --print-address=3 \
+        3>"$work/busaddress" >"$work/dbus.log" 2>&1 &
+    bus_pid=$!
+    if ! read -r -t 10 address <"$work/busaddress" || [ -z "$address" ]; then
+        log "the session bus did not start"
+        exit 1
+    fi
+    rm -f "$work/busaddress"
+    export DBUS_SESSION_BUS_ADDRESS=$address
+    log "session bus pid $bus_pid at $address"
+else
+    # nowhere: libdbus would otherwise start a bus of its own through the X display
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus
+fi
+export DESKTOP_PANEL_CONFIG=$panel_config
+
+# StatusNotifierHostRegistered: a notification area for StatusNotifierItems is on the bus
+sni_host() {
+    dbus-send --session --print-reply=literal --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+        org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+        string:IsStatusNotifierHostRegistered 2>/dev/null | grep -q 'boolean true'
+}
+
+# ---- the notification area -----------------------------------------------------------------------
+case $tray in
+    xembed)
+        trayer --edge bottom --align right --widthtype request --height 24 >"$work/trayer.log" 2>&1 &
+        tray_pid=$!
+        wait_for 10 "trayer (pid $tray_pid)" "$tray_pid" sel_owned _NET_SYSTEM_TRAY_S0 || exit 1
+        ;;
+    sni)
+        XDG_CONFIG_HOME=$panel_config xfce4-panel >"$work/panel.log" 2>&1 &
+        tray_pid=$!
+        wait_for 60 "xfce4-panel (pid $tray_pid)" "$tray_pid" sni_host || exit 1
+        ;;
+esac
+export DESKTOP_TRAY=$tray DESKTOP_TRAY_PID=$tray_pid
+
+# ---- the command -----------------------------------------------------------------------------
 export DESKTOP_WORK=$work
 t0=$(now_ms)
 # in the background, so that a TERM or INT to this script is handled at once (cleanup stops it too)

@@ -1,6 +1,7 @@
 # Shared helpers for the end-to-end tests. Sourced by every tests/e2e/test_*.sh, which runs inside
 # tests/e2e/desktop.sh (DISPLAY set, a window manager and a system tray running) and gets the path of the
-# built zovuzor as its first argument.
+# built zovuzor as its first argument. DESKTOP_TRAY says which tray there is: xembed (trayer, the
+# default), sni (an XFCE panel hosting StatusNotifierItems over D-Bus) or none.
 #
 # Each test gets its own temporary HOME and XDG_CONFIG_HOME, so the store it reads and writes is
 #   $INI = $XDG_CONFIG_HOME/paplt32/paplt32.ini
@@ -120,6 +121,18 @@ poll_out() {
 
 screenshot() {
     local name=$1
+    if [ -n "${WAYLAND_DISPLAY:-}" ]; then
+        # what the compositor shows (XWayland's root window holds no picture of it); the screenshooter
+        # writes into the current folder
+        local dir shot
+        dir=$(mktemp -d "$E2E_TMP/shot.XXXXXX")
+        (cd "$dir" && timeout 10 weston-screenshooter >/dev/null 2>&1)
+        for shot in "$dir"/*.png; do
+            [ -f "$shot" ] && mv "$shot" "$SHOTS/$name.png" && log "screenshot $SHOTS/$name.png"
+        done
+        rm -rf "$dir"
+        return 0
+    fi
     import -window root "$SHOTS/$name.png" 2>/dev/null && log "screenshot $SHOTS/$name.png"
 }
 
@@ -223,6 +236,7 @@ popup_menus_open() { [ -n "$(popup_menus "$1")" ]; }
 # again, and so do we (only while no menu is open).
 declare -A E2E_ICON=() # tray icon window by PID, once found
 open_tray_menu() {
+    [ "${DESKTOP_TRAY:-xembed}" = sni ] && { sni_open_menu "$@"; return; }
     local pid=$1 icon menu try
     icon=${E2E_ICON[$pid]:-}
     if [ -z "$icon" ] || ! viewable "$icon"; then
@@ -245,12 +259,14 @@ open_tray_menu() {
     return 1
 }
 
-# menu_keys PID KEY...: type keys into the open popup menu and wait until no menu of PID is open
+# menu_keys PID KEY...: type keys into the open popup menu and wait until no menu of PID is open (nor
+# one the panel draws for it)
 menu_keys() {
     local pid=$1
     shift
     xdotool key --delay 40 "$@"
-    poll 5 no_popup "$pid"
+    poll 5 no_popup "$pid" || return 1
+    [ "${DESKTOP_TRAY:-xembed}" != sni ] || poll 5 no_panel_menu
 }
 
 # Positions of the tray menu's items counted with Down from the top (separators are skipped; every
@@ -334,6 +350,18 @@ titled() { win_title "$1" | grep -Eq -- "$2"; }
 
 # wait_titled PID REGEX TIMEOUT_S: prints the id of PID's managed window whose title matches REGEX
 wait_titled() { poll_out "$3" find_titled "$1" "$2"; }
+
+# wait_message PID TIMEOUT_S: prints the id of PID's message box (a dialog titled "Zovuzor"; the notes
+# carry that title too)
+wait_message() { poll_out "$2" find_message "$1"; }
+find_message() {
+    local id
+    for id in $(client_windows "$1"); do
+        titled "$id" '^Zovuzor$' && xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null |
+            grep -q _NET_WM_WINDOW_TYPE_DIALOG && { echo "$id"; return 0; }
+    done
+    return 1
+}
 
 # activate ID: give the window the input focus (as a user's click would), unless it has it already
 activate() {
@@ -457,4 +485,161 @@ has_colour() {
 shows_program_icon() {
     local shot=$E2E_TMP/window-$1.png
     import -window "$1" "$shot" 2>/dev/null && has_colour "$shot" ffe45c
+}
+
+# ---- either kind of tray ----------------------------------------------------------------------------
+
+# wait_icon PID TIMEOUT_S: the program's icon is in the tray
+wait_icon() {
+    case ${DESKTOP_TRAY:-xembed} in
+        sni) poll_out "$2" sni_icon_point "$1" >/dev/null ;;
+        *) poll_out "$2" tray_icon "$1" >/dev/null ;;
+    esac
+}
+
+# tray_double_click PID: a left double click on the icon, as a user's hand does it
+tray_double_click() {
+    local pid=$1 x y icon
+    xdotool mousemove 0 0
+    sleep 0.05
+    if [ "${DESKTOP_TRAY:-xembed}" = sni ]; then
+        read -r x y <<<"$(sni_icon_point "$pid")" || return 1
+        xdotool mousemove "$x" "$y"
+    else
+        icon=$(tray_icon "$pid") || return 1
+        xdotool mousemove --window "$icon" 6 6
+    fi
+    sleep 0.1
+    xdotool click --repeat 2 --delay 80 1
+}
+
+# ---- the StatusNotifierItem tray (desktop.sh --sni): the XFCE panel draws the icon and its menu ---------
+
+E2E_PANEL_HEIGHT=26 # the default layout's top panel
+
+# dbus_call DEST PATH INTERFACE.METHOD [ARG...]: call a method on the session bus; prints the reply's
+# values as a JSON array (ARGs as dbus-send takes them: string:..., int32:..., array:string:...)
+dbus_call() {
+    local dest=$1 path=$2 method=$3
+    shift 3
+    dbus-send --session --print-reply --dest="$dest" "$path" "$method" "$@" 2>/dev/null |
+        python3 "$(dirname "${BASH_SOURCE[0]}")/dbus_reply.py"
+}
+# dbus_get DEST PATH INTERFACE PROPERTY: the property's value as JSON
+dbus_get() {
+    dbus_call "$1" "$2" org.freedesktop.DBus.Properties.Get "string:$3" "string:$4" |
+        python3 -c 'import json, sys; print(json.dumps(json.load(sys.stdin)[0], ensure_ascii=False))'
+}
+
+# sni_item PID: the bus name of the StatusNotifierItem that PID registered with the panel
+sni_item() {
+    local pid=$1 entry name
+    for entry in $(dbus_get org.kde.StatusNotifierWatcher /StatusNotifierWatcher org.kde.StatusNotifierWatcher \
+        RegisteredStatusNotifierItems | python3 -c 'import json, sys; print("\n".join(json.load(sys.stdin)))'); do
+        name=${entry%%/*}
+        [ "$(dbus_call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
+            "string:$name")" = "[$pid]" ] && { echo "$name"; return 0; }
+    done
+    return 1
+}
+
+# sni_menu PID: the menu the item of PID exports, one item a line as the panel gets it: its label, then
+# [x] or [ ] for a check mark, (disabled), (hidden); a separator is "---"
+sni_menu() {
+    local name path
+    name=$(sni_item "$1") || return 1
+    path=$(dbus_get "$name" /StatusNotifierItem org.kde.StatusNotifierItem Menu | tr -d '"') || return 1
+    dbus_call "$name" "$path" com.canonical.dbusmenu.GetLayout int32:0 int32:-1 array:string: | python3 -c '
+import json, sys
+revision, (root_id, root_props, children) = json.load(sys.stdin)
+for child_id, props, _ in children:
+    p = dict(props)
+    if p.get("type") == "separator":
+        line = "---"
+    else:
+        line = p.get("label", "")
+        if p.get("toggle-type") == "checkmark":
+            line += " [x]" if p.get("toggle-state") == 1 else " [ ]"
+    if p.get("enabled") is False:
+        line += " (disabled)"
+    if p.get("visible") is False:
+        line += " (hidden)"
+    print(line)'
+}
+
+# sni_icon_point PID: "X Y" of the icon's centre in the panel, found in a screenshot of the panel strip:
+# the rightmost patch of note-paper yellow (the notification area is right of the task list, whose buttons
+# show the program's windows with the same icon). Only once the item is registered.
+sni_icon_point() {
+    sni_item "$1" >/dev/null || return 1
+    local width
+    read -r width _ <<<"$(screen_size)"
+    import -window root png:- 2>/dev/null | convert png:- -crop "${width}x$E2E_PANEL_HEIGHT+0+0" +repage ppm:- |
+        python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+magic, size, depth, pixels = data.split(b"\n", 3)
+w, h = map(int, size.split())
+yellow = {}  # column -> rows
+for y in range(h):
+    row = pixels[y * w * 3:(y + 1) * w * 3]
+    for x in range(w):
+        r, g, b = row[3 * x], row[3 * x + 1], row[3 * x + 2]
+        if r > 200 and g > 170 and b < 120:
+            yellow.setdefault(x, []).append(y)
+if not yellow:
+    sys.exit(1)
+# the rightmost patch: columns with yellow, at most a few columns apart
+cols = sorted(yellow, reverse=True)
+patch = [cols[0]]
+for x in cols[1:]:
+    if patch[-1] - x > 3:
+        break
+    patch.append(x)
+ys = [y for x in patch for y in yellow[x]]
+if len(ys) < 20:
+    sys.exit(1)
+print((min(patch) + max(patch)) // 2, (min(ys) + max(ys)) // 2)'
+}
+
+# panel_menus: the popup menus the panel has open: mapped override-redirect windows of the menu type that
+# are not the program's own (the panel's plugins run in processes of their own)
+panel_menus() {
+    local id
+    for id in $(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ {print $1}'); do
+        { viewable "$id" && override_redirect "$id"; } || continue
+        [ -n "$ZPID" ] && [ "$(win_pid "$id")" = "$ZPID" ] && continue
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU && echo "$id"
+    done
+    return 0
+}
+no_panel_menu() { [ -z "$(panel_menus)" ]; }
+
+# sni_open_menu PID: right-click the icon in the panel and wait for the menu the panel draws from what
+# the item exports; prints the menu's window id
+sni_open_menu() {
+    local pid=$1 x y menu try
+    for try in 1 2 3; do
+        read -r x y <<<"$(poll_out 20 sni_icon_point "$pid")" || { log "no icon of pid $pid in the panel"; return 1; }
+        xdotool mousemove 0 0
+        sleep 0.05
+        xdotool mousemove "$x" "$y"
+        sleep 0.1
+        xdotool click 3
+        if menu=$(poll_out 3 panel_menus); then
+            echo "$menu" | head -1
+            return 0
+        fi
+        log "the panel showed no menu (try $try)"
+    done
+    return 1
+}
+
+# start_panel: the XFCE panel on a desktop that has a session bus but no tray yet (desktop.sh --no-tray
+# --bus), as a user who adds a notification area after Zovuzor started
+start_panel() {
+    XDG_CONFIG_HOME=$DESKTOP_PANEL_CONFIG xfce4-panel >>"$E2E_TMP/panel.log" 2>&1 &
+    DESKTOP_TRAY_PID=$!
+    E2E_PIDS+=("$DESKTOP_TRAY_PID")
+    log "started xfce4-panel pid $DESKTOP_TRAY_PID"
 }

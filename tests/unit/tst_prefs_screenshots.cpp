@@ -105,6 +105,8 @@ private slots:
         for (const char* name : {"alarm.wav", "bell.WAV", "chime.wav", "gong.wav", "readme.txt"}) {
             QFile f(sounds + u'/' + QLatin1String(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
+            if (f.fileName().endsWith(u".wav", Qt::CaseInsensitive))
+                f.write(waveFile(2205));
         }
         const QString before = QDir::currentPath();
         QDir::setCurrent(sounds);

@@ -8,8 +8,6 @@
 #include "tray/app.h"
 #include "tray/windowhelpers.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace {
 constexpr int brightWhite = 15;
@@ -35,6 +34,45 @@ bool onlyDigits(const QString& text, bool colonToo) {
     }
     return true;
 }
+
+// Holds whatever the user puts into the time or minutes box (typed, pasted by key, menu or middle button,
+// dropped) to the typing rule: what comes in is digits (and colons in the time) only, and the box holds no
+// more than `typingLimit` characters after it. What the program puts in (the opener's filling, with
+// seconds or "AM") is taken as it is, and so is any deletion.
+class TypingRuleValidator final : public QValidator {
+public:
+    TypingRuleValidator(QLineEdit* box, bool colonToo, int typingLimit)
+        : QValidator(box), m_box(box), m_colonToo(colonToo), m_limit(typingLimit), m_last(box->text()) {
+        // The text before each change, to tell what a change puts in.
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { m_last = t; });
+    }
+
+    State validate(QString& input, int&) const override {
+        // setText() leaves the box unmodified; every edit by the user marks it.
+        if (!m_box->isModified())
+            return Acceptable;
+        const qsizetype shorter = std::min(input.size(), m_last.size());
+        qsizetype head = 0;
+        while (head < shorter && input.at(head) == m_last.at(head))
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shorter - head &&
+               input.at(input.size() - 1 - tail) == m_last.at(m_last.size() - 1 - tail))
+            ++tail;
+        const QString added = input.mid(head, input.size() - head - tail);
+        if (added.isEmpty())
+            return Acceptable;
+        if (!onlyDigits(added, m_colonToo) || (m_limit > 0 && input.size() > m_limit))
+            return Invalid;
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* m_box;
+    bool m_colonToo;
+    int m_limit;
+    QString m_last;
+};
 
 // The longest date text this locale writes: the date box must show it whole, and its length limit must
 // not cut it short (most locales need 10 characters).
@@ -100,6 +138,8 @@ FrmAlarm::FrmAlarm(App& app, QWidget* parent)
         e->setAttribute(Qt::WA_InputMethodEnabled, false);
         e->installEventFilter(this);
     }
+    txttime->setValidator(new TypingRuleValidator(txttime, true, timeTypingLimit));
+    txtring->setValidator(new TypingRuleValidator(txtring, false, 0)); // its maximum length limits it
 
     Label3 = label("Label3", QStringLiteral("Paplet:"));
     Label1 = label("Label1", QString());
@@ -338,12 +378,8 @@ bool FrmAlarm::eventFilter(QObject* watched, QEvent* e) {
         auto* box = static_cast<QLineEdit*>(watched);
         const int limit = box == txttime ? timeTypingLimit : 0; // txtring has its maximum length
         auto* ke = static_cast<QKeyEvent*>(e);
-        if (ke->matches(QKeySequence::Paste)) {
-            const QString pasted = QApplication::clipboard()->text();
-            return !acceptsTyping(box, pasted, limit);
-        }
         if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false; // shortcuts: copy, select all, the dialog's own keys
+            return false; // shortcuts: copy, paste (the validator sees what it brings), the dialog's own keys
         const QString text = ke->text();
         if (text.isEmpty() || ke->key() == Qt::Key_Backspace)
             return false; // navigation, Delete, Backspace

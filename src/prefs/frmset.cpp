@@ -340,6 +340,7 @@ void FrmSet::onCbolangActivated(int index) {
     if (index < 0)
         return;
     m_app.state.language = qint16(index);
+    m_app.followLanguage();
     setLanguageTexts();
     showFontDescription();
 }

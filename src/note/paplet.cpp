@@ -325,6 +325,20 @@ void Paplet::updateRollupImages() {
     const bool up = rolledUp();
     imgRollup[0]->setVisible(!up);
     imgRollup[1]->setVisible(up);
+    followRollState();
+}
+
+void Paplet::followRollState() {
+    // A rolled-up note shows no text, so its keys must not reach the text: the window itself keeps the
+    // keyboard (where only Alt+F4 does something), and Tab cannot lead back into the text. Expanded again,
+    // the text gets the keyboard back.
+    const bool up = rolledUp();
+    txtpaplet->setFocusPolicy(up ? Qt::NoFocus : Qt::StrongFocus);
+    QWidget* focus = focusWidget();
+    if (up && focus == txtpaplet)
+        setFocus(Qt::OtherFocusReason);
+    else if (!up && (focus == this || !focus))
+        txtpaplet->setFocus(Qt::OtherFocusReason);
 }
 
 void Paplet::resizeEvent(QResizeEvent* e) {

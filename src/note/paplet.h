@@ -116,6 +116,7 @@ private:
     void layoutNote();
     QRect clientRect() const;
     void updateRollupImages();
+    void followRollState();
     void updateTopitCaption(FrmMain& fm);
     void applyCaptionColors(bool active);
     Qt::Edges frameEdgesAt(QPoint pos) const;

@@ -261,6 +261,37 @@ private slots:
         QCOMPARE(p->ioldheight, qint16(32767));
     }
 
+    // Rolled up, the text is out of sight: no key may edit it, neither after Tab nor after a click on the
+    // caption bar. Rolled down, the text has the keyboard again.
+    void rolledUpNoteTakesNoTyping() {
+        TestApp t;
+        Paplet* p = addNote(t, QStringLiteral("a note"));
+        p->show();
+        p->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p));
+        p->txtpaplet->setFocus();
+        QTest::keyClick(p->windowHandle(), Qt::Key_End, Qt::ControlModifier);
+        auto type = [p](Qt::Key key) { QTest::keyClick(p->windowHandle(), key); };
+
+        QTest::mouseClick(p->imgRollup[0], Qt::LeftButton);
+        QVERIFY(p->rolledUp());
+        QVERIFY(!p->txtpaplet->hasFocus());
+        type(Qt::Key_X);
+        type(Qt::Key_Tab);
+        type(Qt::Key_Y);
+        type(Qt::Key_Backspace);
+        sendMouse(p->picCaption, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(p->picCaption, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        type(Qt::Key_Z);
+        QCOMPARE(p->text(), QStringLiteral("a note"));
+
+        QTest::mouseClick(p->imgRollup[1], Qt::LeftButton);
+        QVERIFY(!p->rolledUp());
+        QVERIFY(p->txtpaplet->hasFocus());
+        type(Qt::Key_X);
+        QCOMPARE(p->text(), QStringLiteral("a notex"));
+    }
+
     void closeButton() {
         TestApp t;
         t.state().confirmdelete = QStringLiteral("True");

@@ -134,6 +134,14 @@ Paplet::Paplet(App& app) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
 
 Paplet::~Paplet() = default;
 
+void Paplet::showActive() {
+    show();
+    raise();
+    activateWindow(); // asked of the window manager: it follows once the window is mapped
+    if (!rolledUp())
+        txtpaplet->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 // ---- caption ----
 
 QString Paplet::captionFor(const QString& text, const QString& untitled) {

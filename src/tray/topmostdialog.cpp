@@ -6,11 +6,49 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class MinimiseRefusal final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && e->type() == QEvent::WindowStateChange && w->isMinimized() && !m_pending) {
+            // Once the window manager has finished minimising: undoing it from inside its own state
+            // change would be overtaken by it.
+            m_pending = true;
+            QTimer::singleShot(0, this, [this, w] {
+                m_pending = false;
+                if (!w->isVisible() && !w->isMinimized())
+                    return; // closed meanwhile
+                w->setWindowState((w->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+                w->show();
+                w->raise();
+                w->activateWindow();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool m_pending = false;
+};
+
+} // namespace
+
+void keepFromMinimising(QWidget* window) {
+    if (window)
+        window->installEventFilter(new MinimiseRefusal(window));
+}
 
 TopmostDialog::TopmostDialog(App& app, OnClose onClose, QWidget* parent)
     // The on-top flag is there from the start, so the dialog never opens behind an on-top note.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      m_owningApp(app), m_onClose(onClose) {}
+      m_owningApp(app), m_onClose(onClose) {
+    keepFromMinimising(this);
+}
 
 void TopmostDialog::changeEvent(QEvent* e) {
     QDialog::changeEvent(e);

@@ -74,6 +74,19 @@ private:
     QString m_last;
 };
 
+// The date box: read-only, filled from the calendar. Coming into it by the keyboard (the dialog opens with
+// the keyboard on it) selects nothing, as there is nothing to type over.
+class DateBox final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        deselect();
+    }
+};
+
 // The longest date text this locale writes: the date box must show it whole, and its length limit must
 // not cut it short (most locales need 10 characters).
 QString longestDateText() {
@@ -106,8 +119,7 @@ FrmAlarm::FrmAlarm(App& app, QWidget* parent)
         return l;
     };
     // A box at least as wide as designed, and wide enough for the longest text it is given.
-    auto box = [this](const char* name, int widthTw, const QString& longest) {
-        auto* e = new QLineEdit(this);
+    auto box = [](const char* name, int widthTw, const QString& longest, QLineEdit* e) {
         e->setObjectName(QString::fromLatin1(name));
         const QMargins m = e->textMargins() + e->contentsMargins();
         const int needed = e->fontMetrics().horizontalAdvance(longest) + m.left() + m.right() + 12;
@@ -127,12 +139,12 @@ FrmAlarm::FrmAlarm(App& app, QWidget* parent)
     txtpaplet->setReadOnly(true);
     txtpaplet->setFocusPolicy(Qt::ClickFocus); // for reading only: not a tab stop
 
-    txtdate = box("txtdate", 975, longestDateText());
+    txtdate = box("txtdate", 975, longestDateText(), new DateBox(this));
     txtdate->setReadOnly(true); // filled by the opener and the calendar only
     txtdate->setMaxLength(std::max(10, int(longestDateText().size())));
     txtdate->setCursor(Qt::PointingHandCursor);
-    txttime = box("txttime", 810, longestTimeText());
-    txtring = box("txtring", 375, QStringLiteral("00"));
+    txttime = box("txttime", 810, longestTimeText(), new QLineEdit(this));
+    txtring = box("txtring", 375, QStringLiteral("00"), new QLineEdit(this));
     txtring->setMaxLength(2);
     for (QLineEdit* e : {txtdate, txttime, txtring}) {
         e->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -318,6 +330,7 @@ void FrmAlarm::onCmdcancelClicked() {
 void FrmAlarm::onTxtdateClicked() {
     FrmCal cal(m_app, this);
     cal.startdate = txtdate->text();
+    cal.opening(); // its size follows its title and month names
     // Below the dialog's text boxes: at its left edge, as far down as the top of its OK button, but
     // always wholly on the screen.
     QPoint at(frameGeometry().left(), frameGeometry().top() + cmdok->y());

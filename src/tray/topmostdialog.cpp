@@ -3,6 +3,8 @@
 #include "app.h"
 #include "windowhelpers.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -79,4 +81,19 @@ QHBoxLayout* TopmostDialog::centredButtonRow(std::initializer_list<QPushButton*>
         row->addWidget(b);
     row->addStretch(1);
     return row;
+}
+
+void TopmostDialog::fitListToEntries(QComboBox* list) {
+    QFont bold = list->font();
+    bold.setBold(true);
+    const QFontMetrics normal(list->font());
+    const QFontMetrics strong(bold);
+    int boldExtra = 0;
+    for (int i = 0; i < list->count(); ++i) {
+        const QString entry = list->itemText(i);
+        boldExtra = std::max(boldExtra, strong.horizontalAdvance(entry) - normal.horizontalAdvance(entry));
+    }
+    QAbstractItemView* view = list->view();
+    const int open = view->sizeHintForColumn(0) + boldExtra + 2 * view->frameWidth();
+    list->setMinimumWidth(std::max({list->minimumWidth(), list->minimumSizeHint().width(), open}));
 }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 class App;
+class QComboBox;
 class QHBoxLayout;
 class QPushButton;
 
@@ -31,6 +32,9 @@ protected:
     bool closed() const { return m_closed; }
     // The dialog's buttons side by side, centred below its controls.
     static QHBoxLayout* centredButtonRow(std::initializer_list<QPushButton*> buttons);
+    // Makes a drop-down list wide enough for its widest entry, closed and open (the open list draws the
+    // current entry in bold). Run it again after the entries change.
+    static void fitListToEntries(QComboBox* list);
 
 private:
     App& m_owningApp;

@@ -120,6 +120,15 @@ private slots:
         QVERIFY(!(dlg.windowFlags() & Qt::WindowCloseButtonHint));
     }
 
+    // The date is only ever picked from the calendar: the dialog opens with the keyboard on it, but with
+    // nothing selected as if for typing over it.
+    void opensWithTheDateNotSelected() {
+        auto dlg = openFor(note);
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        QCOMPARE(QApplication::focusWidget(), dlg->txtdate);
+        QVERIFY(!dlg->txtdate->hasSelectedText());
+    }
+
     void messageComesFromTheMainWindowsLanguageTexts() {
         t->state().mes = QStringLiteral("custom limit text");
         FrmAlarm dlg(*t->app);

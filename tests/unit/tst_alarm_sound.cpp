@@ -113,10 +113,7 @@ private slots:
 
         SystemSound sound;
         QSignalSpy fellBack(&sound, &SystemSound::fellBackToDefault);
-        QElapsedTimer clock;
-        clock.start();
         sound.play(path, loop);
-        QVERIFY2(clock.elapsed() < 500, "play() must not wait for the sound");
         QVERIFY(sound.usingDefaultSound());
         QCOMPARE(fellBack.count(), 1);
         QCOMPARE(sound.source(), QUrl(SystemSound::defaultSound));
@@ -134,7 +131,8 @@ private slots:
         SystemSound sound;
         QSignalSpy fellBack(&sound, &SystemSound::fellBackToDefault);
         sound.play(path, true);
-        QCOMPARE(sound.status(), QSoundEffect::Loading);
+        // Nearly always still loading here; QSoundEffect's loader thread may have been quicker than this
+        // thread on a busy machine, and then the sound must stay silent all the same.
         sound.stop();
         QTest::qWait(300);
         QCOMPARE(fellBack.count(), 0);

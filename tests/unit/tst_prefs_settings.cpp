@@ -254,6 +254,29 @@ private slots:
         QCOMPARE(t.state().repeatwave, true);
     }
 
+    // A path longer than its field shows its end, the file name, after an ellipsis; a long font description
+    // shows its start. Either way the field keeps the whole text, and shows it as its tip.
+    void longTextsAreElidedWhereTheyMatterLeast() {
+        TestApp t;
+        defaults(t.state());
+        const QString path = QStringLiteral(
+            "/home/someone/Music/Alarm sounds/a rather long folder name/and one more/bell.wav");
+        t.state().wave = path;
+        t.state().font = QStringLiteral("A Font Family With A Very Long Name Indeed Condensed");
+        FrmSet dlg(*t.app);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.lblwave->text(), path);
+        QCOMPARE(dlg.lblwave->toolTip(), path);
+        const QString wave = dlg.lblwave->shownText();
+        QVERIFY2(wave.startsWith(QChar(0x2026)) && wave.endsWith(QStringLiteral("/bell.wav")),
+                 qPrintable(wave));
+        const QString font = dlg.lblfont->shownText();
+        QVERIFY2(font.startsWith(QStringLiteral("A Font")) && font.endsWith(QChar(0x2026)), qPrintable(font));
+        QCOMPARE(dlg.lblfont->text(), dlg.lblfont->toolTip());
+        QVERIFY(dlg.lblfont->text().endsWith(QStringLiteral(" 10 pt")));
+    }
+
     // Values the lists cannot show come from a hand-edited or foreign store: the dialog shows the entry in
     // force and leaves the stored text alone until the user picks an entry.
     void unusualStoredValuesAreKept_data() {

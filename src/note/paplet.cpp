@@ -221,18 +221,21 @@ void Paplet::applyNoteFont(const AppState& s) {
 }
 
 void Paplet::applyCaptionColors(bool active) {
-    // The title bar colours of the desktop: the palette's highlight pair stands for them.
+    // The title bar colours of the desktop: the palette's selection pair stands for them, made legible
+    // (WCAG AA, 4.5:1) where the desktop's own pair falls short.
     const QPalette pal = QApplication::palette();
     const auto group = active ? QPalette::Active : QPalette::Inactive;
     QColor back = pal.color(group, QPalette::Highlight);
     QColor fore = pal.color(group, QPalette::HighlightedText);
     if (!active && back == pal.color(QPalette::Active, QPalette::Highlight)) {
-        // The style draws inactive selections like active ones: fall back to a quiet grey, so that the
-        // active note still stands out.
+        // The style draws inactive selections like active ones: a quiet grey instead, with whichever of
+        // the palette's text colours reads better on it, so that the active note still stands out.
         back = pal.color(QPalette::Inactive, QPalette::Dark);
-        fore = pal.color(QPalette::Inactive, QPalette::Light);
+        const QColor light = pal.color(QPalette::Inactive, QPalette::Light);
+        const QColor dark = pal.color(QPalette::Inactive, QPalette::WindowText);
+        fore = CaptionBar::contrastRatio(back, dark) >= CaptionBar::contrastRatio(back, light) ? dark : light;
     }
-    bar(picCaption)->setColors(back, fore);
+    bar(picCaption)->setColors(CaptionBar::legibleBack(back, fore), fore);
 }
 
 // ---- geometry ----

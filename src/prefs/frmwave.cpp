@@ -52,7 +52,11 @@ QString problemText(WaveProblem p, bool german) {
     return {};
 }
 
-QString refusalText(const QString& name, WaveProblem p, bool german) {
+QString refusalText(QString name, WaveProblem p, bool german) {
+    // The reason has room for two lines: a very long name gives up its middle.
+    constexpr int longest = 40;
+    if (name.size() > longest)
+        name = name.left(longest / 2 - 1) + QChar(0x2026) + name.right(longest / 2 - 1);
     return german ? QStringLiteral("\u201E%1\u201C kann nicht abgespielt werden: %2.")
                         .arg(name, problemText(p, true))
                   : QStringLiteral("\u201C%1\u201D cannot be played: %2.").arg(name, problemText(p, false));

@@ -34,7 +34,7 @@ FrmAbout::FrmAbout(App& app, QWidget* parent)
 
     const auto& s = m_app.state;
     setWindowTitle(s.text(10, 12));
-    Label1->setText(labelText(s.text(11, 13)));
+    Label1->setText(labelText(s.text(11, 13), authorName(s.german())));
     adjustSize();
     centreOnScreen(this);
 }
@@ -54,10 +54,10 @@ std::array<int, 3> FrmAbout::versionNumbers() {
     return {ZOVUZOR_VERSION_MAJOR, ZOVUZOR_VERSION_MINOR, ZOVUZOR_VERSION_PATCH};
 }
 
-QString FrmAbout::labelText(const QString& authorWord) {
+QString FrmAbout::labelText(const QString& authorWord, const QString& author) {
     const QString crlf = QStringLiteral("\r\n");
     const auto v = versionNumbers();
-    return crlf + authorWord + u' ' + authorName + crlf + contactAddress + crlf + crlf +
+    return crlf + authorWord + u' ' + author + crlf + contactAddress + crlf + crlf +
            QStringLiteral("Version %1.%2.%3 / September '96").arg(v[0]).arg(v[1]).arg(v[2]);
 }
 

@@ -17,13 +17,16 @@ public:
     QLabel* Label1 = nullptr;
     QPushButton* Command1 = nullptr;
 
-    static inline const QString authorName = QStringLiteral("The Zovuzor developers");
+    // The authors as the author word of each language takes them: "by the ...", "von den ...".
+    static QString authorName(bool german) {
+        return german ? QStringLiteral("den Zovuzor-Entwicklern") : QStringLiteral("the Zovuzor developers");
+    }
     static inline const QString contactAddress = QStringLiteral("zovuzor@example.org");
 
     // Major, minor and revision number from the program's version record.
     static std::array<int, 3> versionNumbers();
-    // The label's text for the given author word ("by" / "von"), lines joined with CR LF.
-    static QString labelText(const QString& authorWord);
+    // The label's text for the given author word ("by" / "von") and name, lines joined with CR LF.
+    static QString labelText(const QString& authorWord, const QString& author);
 
     void onCommand1Clicked();
 

@@ -3,6 +3,7 @@
 #include "alarmui.h"
 #include "tray/app.h"
 #include "tray/frmmain.h"
+#include "tray/topmostdialog.h"
 #include "tray/windowhelpers.h"
 
 #include <QApplication>
@@ -55,6 +56,8 @@ AlarmMsg::AlarmMsg(App& app, QWidget* parent)
     Timer1->start();
 
     setFixedSize(twipsRect(0, 0, 4740, 870).size());
+    // Minimised, the alarm would ring on with nothing to press.
+    keepFromMinimising(this);
 
     // Load
     m_app.state.alarmshowing = true;

@@ -8,8 +8,6 @@
 #include "tray/app.h"
 #include "tray/windowhelpers.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QValidator>
 
 namespace {
 constexpr int brightWhite = 15;
@@ -35,6 +34,58 @@ bool onlyDigits(const QString& text, bool colonToo) {
     }
     return true;
 }
+
+// Holds whatever the user puts into the time or minutes box (typed, pasted by key, menu or middle button,
+// dropped) to the typing rule: what comes in is digits (and colons in the time) only, and the box holds no
+// more than `typingLimit` characters after it. What the program puts in (the opener's filling, with
+// seconds or "AM") is taken as it is, and so is any deletion.
+class TypingRuleValidator final : public QValidator {
+public:
+    TypingRuleValidator(QLineEdit* box, bool colonToo, int typingLimit)
+        : QValidator(box), m_box(box), m_colonToo(colonToo), m_limit(typingLimit), m_last(box->text()) {
+        // The text before each change, to tell what a change puts in.
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { m_last = t; });
+    }
+
+    State validate(QString& input, int&) const override {
+        // setText() leaves the box unmodified; every edit by the user marks it.
+        if (!m_box->isModified())
+            return Acceptable;
+        const qsizetype shorter = std::min(input.size(), m_last.size());
+        qsizetype head = 0;
+        while (head < shorter && input.at(head) == m_last.at(head))
+            ++head;
+        qsizetype tail = 0;
+        while (tail < shorter - head &&
+               input.at(input.size() - 1 - tail) == m_last.at(m_last.size() - 1 - tail))
+            ++tail;
+        const QString added = input.mid(head, input.size() - head - tail);
+        if (added.isEmpty())
+            return Acceptable;
+        if (!onlyDigits(added, m_colonToo) || (m_limit > 0 && input.size() > m_limit))
+            return Invalid;
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* m_box;
+    bool m_colonToo;
+    int m_limit;
+    QString m_last;
+};
+
+// The date box: read-only, filled from the calendar. Coming into it by the keyboard (the dialog opens with
+// the keyboard on it) selects nothing, as there is nothing to type over.
+class DateBox final : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override {
+        QLineEdit::focusInEvent(e);
+        deselect();
+    }
+};
 
 // The longest date text this locale writes: the date box must show it whole, and its length limit must
 // not cut it short (most locales need 10 characters).
@@ -68,8 +119,7 @@ FrmAlarm::FrmAlarm(App& app, QWidget* parent)
         return l;
     };
     // A box at least as wide as designed, and wide enough for the longest text it is given.
-    auto box = [this](const char* name, int widthTw, const QString& longest) {
-        auto* e = new QLineEdit(this);
+    auto box = [](const char* name, int widthTw, const QString& longest, QLineEdit* e) {
         e->setObjectName(QString::fromLatin1(name));
         const QMargins m = e->textMargins() + e->contentsMargins();
         const int needed = e->fontMetrics().horizontalAdvance(longest) + m.left() + m.right() + 12;
@@ -89,17 +139,19 @@ FrmAlarm::FrmAlarm(App& app, QWidget* parent)
     txtpaplet->setReadOnly(true);
     txtpaplet->setFocusPolicy(Qt::ClickFocus); // for reading only: not a tab stop
 
-    txtdate = box("txtdate", 975, longestDateText());
+    txtdate = box("txtdate", 975, longestDateText(), new DateBox(this));
     txtdate->setReadOnly(true); // filled by the opener and the calendar only
     txtdate->setMaxLength(std::max(10, int(longestDateText().size())));
     txtdate->setCursor(Qt::PointingHandCursor);
-    txttime = box("txttime", 810, longestTimeText());
-    txtring = box("txtring", 375, QStringLiteral("00"));
+    txttime = box("txttime", 810, longestTimeText(), new QLineEdit(this));
+    txtring = box("txtring", 375, QStringLiteral("00"), new QLineEdit(this));
     txtring->setMaxLength(2);
     for (QLineEdit* e : {txtdate, txttime, txtring}) {
         e->setAttribute(Qt::WA_InputMethodEnabled, false);
         e->installEventFilter(this);
     }
+    txttime->setValidator(new TypingRuleValidator(txttime, true, timeTypingLimit));
+    txtring->setValidator(new TypingRuleValidator(txtring, false, 0)); // its maximum length limits it
 
     Label3 = label("Label3", QStringLiteral("Paplet:"));
     Label1 = label("Label1", QString());
@@ -278,6 +330,7 @@ void FrmAlarm::onCmdcancelClicked() {
 void FrmAlarm::onTxtdateClicked() {
     FrmCal cal(m_app, this);
     cal.startdate = txtdate->text();
+    cal.opening(); // its size follows its title and month names
     // Below the dialog's text boxes: at its left edge, as far down as the top of its OK button, but
     // always wholly on the screen.
     QPoint at(frameGeometry().left(), frameGeometry().top() + cmdok->y());
@@ -338,12 +391,8 @@ bool FrmAlarm::eventFilter(QObject* watched, QEvent* e) {
         auto* box = static_cast<QLineEdit*>(watched);
         const int limit = box == txttime ? timeTypingLimit : 0; // txtring has its maximum length
         auto* ke = static_cast<QKeyEvent*>(e);
-        if (ke->matches(QKeySequence::Paste)) {
-            const QString pasted = QApplication::clipboard()->text();
-            return !acceptsTyping(box, pasted, limit);
-        }
         if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false; // shortcuts: copy, select all, the dialog's own keys
+            return false; // shortcuts: copy, paste (the validator sees what it brings), the dialog's own keys
         const QString text = ke->text();
         if (text.isEmpty() || ke->key() == Qt::Key_Backspace)
             return false; // navigation, Delete, Backspace

@@ -6,6 +6,7 @@
 #include "tray/app.h"
 #include "tray/windowhelpers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -125,8 +126,35 @@ void FrmCal::opening() {
     m_cursorDay = m_start.day();
     lblyear->setText(QString::number(m_start.year()));
     fillcbomonth();
+    fitToContents();
     HScroll1->setMinimum(firstYear);
     HScroll1->setValue(m_start.year());
+}
+
+void FrmCal::fitToContents() {
+    // The month list grows to its longest name ("September"), pushing the year to the right; the window
+    // grows with it, and further where the title bar needs more room to show "current: <date>" whole.
+    // Whatever the window gains beyond the top row, the controls stay centred in it.
+    const int designedList = cbomonth->width();
+    fitListToEntries(cbomonth); // widens it already
+    const int listGrowth = std::max(0, cbomonth->width() - designedList);
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + titleBarAllowance;
+    const int contentWidth = width() + listGrowth;
+    const int newWidth = std::max(contentWidth, titleWidth);
+    const int shift = (newWidth - contentWidth) / 2;
+    if (newWidth == width())
+        return;
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (w == lblyear || w == HScroll1)
+            w->move(w->x() + shift + listGrowth, w->y());
+        else if (w == cbomonth)
+            w->move(w->x() + shift, w->y());
+        else
+            w->move(w->x() + shift + listGrowth / 2, w->y()); // the grid, under the middle of the top row
+    }
+    setFixedSize(newWidth, height());
 }
 
 void FrmCal::fillcbomonth() {

@@ -19,6 +19,8 @@ public:
     static constexpr int firstYear = 1964;
     static constexpr int lastYear = 2099;
     static constexpr int dayCells = 37;
+    // What the window manager's title bar takes besides the title: the icon, three buttons, margins.
+    static constexpr int titleBarAllowance = 100;
 
     explicit FrmCal(App& app, QWidget* parent = nullptr);
     ~FrmCal() override;
@@ -59,6 +61,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Widens the calendar where its month names or its title do not fit the designed size.
+    void fitToContents();
     QDate shownFirst() const;
     void showDay(const QDate& d);
     void updateCursor();

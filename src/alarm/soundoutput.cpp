@@ -17,6 +17,19 @@ std::vector<QSoundEffect*>& parkedEffects() {
     return parked;
 }
 
+// The "fmt " chunk's fields that decide whether QSoundEffect plays the samples as they are meant.
+bool playableFormat(const QByteArray& fmt) {
+    const auto* d = fmt.constData();
+    const quint16 tag = qFromLittleEndian<quint16>(d);
+    const quint16 channels = qFromLittleEndian<quint16>(d + 2);
+    const quint32 rate = qFromLittleEndian<quint32>(d + 4);
+    const quint16 blockAlign = qFromLittleEndian<quint16>(d + 12);
+    const quint16 bits = qFromLittleEndian<quint16>(d + 14);
+    constexpr quint16 pcm = 1;
+    return tag == pcm && (bits == 8 || bits == 16) && (channels == 1 || channels == 2) && rate >= 1000 &&
+           rate <= 384000 && blockAlign == channels * bits / 8;
+}
+
 } // namespace
 
 std::unique_ptr<SoundOutput> makeSystemSound() {
@@ -34,50 +47,69 @@ SystemSound::~SystemSound() {
     discardEffect();
 }
 
-bool SystemSound::isCompleteWave(const QString& path) {
+SystemSound::WaveProblem SystemSound::checkWave(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || !info.isReadable())
+        return WaveProblem::Unreadable;
+    if (info.size() > maxWaveBytes)
+        return WaveProblem::TooLarge;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return false;
+        return WaveProblem::Unreadable;
     const qint64 size = f.size();
     const QByteArray head = f.read(12);
-    if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
-        return false;
+    if (head.size() < 4 || !head.startsWith("RIFF"))
+        return WaveProblem::NotAWave;
+    if (head.size() < 12 || head.mid(8, 4) != "WAVE")
+        return head.size() < 12 ? WaveProblem::Incomplete : WaveProblem::NotAWave;
     // Walk the chunks up to "data": "fmt " must come first, and no chunk may announce more bytes than the
-    // file holds (QSoundEffect would wait for them for ever).
-    bool haveFormat = false;
+    // file holds (QSoundEffect would wait for them for ever). A file of nothing but tiny chunks is given
+    // up on rather than read to its end.
+    QByteArray format;
     qint64 pos = 12;
-    while (pos + 8 <= size) {
+    for (int chunks = 0; pos + 8 <= size && chunks < 64; ++chunks) {
         if (!f.seek(pos))
-            return false;
+            return WaveProblem::Unreadable;
         const QByteArray chunk = f.read(8);
         if (chunk.size() < 8)
-            return false;
+            return WaveProblem::Unreadable;
         const quint32 length = qFromLittleEndian<quint32>(chunk.constData() + 4);
         const qint64 end = pos + 8 + qint64(length);
         if (end > size)
-            return false;
+            return WaveProblem::Incomplete;
         const QByteArray id = chunk.left(4);
         if (id == "fmt ") {
             if (length < 16)
-                return false;
-            haveFormat = true;
+                return WaveProblem::Incomplete;
+            format = f.read(16);
+            if (format.size() < 16)
+                return WaveProblem::Unreadable;
         } else if (id == "data") {
-            return haveFormat;
+            if (format.isEmpty())
+                return WaveProblem::Incomplete;
+            if (!playableFormat(format))
+                return WaveProblem::UnsupportedFormat;
+            // Looped, a sample without sound would be repeated without end inside one audio callback.
+            const quint32 rate = qFromLittleEndian<quint32>(format.constData() + 4);
+            const quint16 blockAlign = qFromLittleEndian<quint16>(format.constData() + 12);
+            if (length / blockAlign < rate / 100)
+                return WaveProblem::NoSound;
+            return WaveProblem::None;
         }
         pos = end + (length & 1); // chunks are padded to an even length
     }
-    return false;
+    return WaveProblem::Incomplete;
 }
 
 void SystemSound::play(const QString& waveFile, bool loop) {
     stop();
     m_loop = loop;
     m_usingDefault = false;
-    // Only a complete wave file is handed to QSoundEffect; anything else ("none", an empty setting, a file
-    // deleted or cut short since it was chosen) goes straight to the default sound.
+    // Only a wave file QSoundEffect plays is handed to it; anything else ("none", an empty setting, a file
+    // deleted, cut short or replaced since it was chosen) goes straight to the default sound.
     const QFileInfo file(waveFile);
     const bool usable = !waveFile.isEmpty() && waveFile.compare(u"none", Qt::CaseInsensitive) != 0 &&
-                        file.isFile() && (!m_checkFiles || isCompleteWave(waveFile));
+                        file.isFile() && (!m_checkFiles || isPlayableWave(waveFile));
     if (!usable) {
         fallBack();
         return;

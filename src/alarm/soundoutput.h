@@ -13,9 +13,9 @@
 std::unique_ptr<SoundOutput> makeSystemSound();
 
 // Plays wave files with QSoundEffect, never blocking the caller. A file that cannot be played ("none",
-// missing, not a complete RIFF/WAVE file, a format QSoundEffect cannot decode) gives way to the bundled
-// default alarm sound, once or looped like the file. Loading that neither succeeds nor fails within the
-// load timeout also counts as a failure.
+// missing, not a complete RIFF/WAVE file of a format QSoundEffect plays, without sound) gives way to the
+// bundled default alarm sound, once or looped like the file. Loading that neither succeeds nor fails
+// within the load timeout also counts as a failure.
 class SystemSound final : public QObject, public SoundOutput {
     Q_OBJECT
 public:
@@ -29,8 +29,22 @@ public:
     void stop() override;
     void beep() override;
 
-    // Whether the file is a RIFF/WAVE file whose format and data chunks are all there.
-    static bool isCompleteWave(const QString& path);
+    // What keeps a file from being played as the alarm sound.
+    enum class WaveProblem {
+        None,
+        Unreadable,        // missing, not a regular file, or not readable
+        NotAWave,          // no RIFF/WAVE header
+        Incomplete,        // a chunk is missing or cut short
+        UnsupportedFormat, // not 8- or 16-bit PCM, mono or stereo
+        NoSound,           // less than a hundredth of a second of sound
+        TooLarge,          // more than maxWaveBytes
+    };
+    // The largest file QSoundEffect is given: it loads a sample whole before it plays a note of it.
+    static constexpr qint64 maxWaveBytes = 32 * 1024 * 1024;
+    // Reads the file's chunk headers only; never opens what is not a regular file (a named pipe would
+    // block).
+    static WaveProblem checkWave(const QString& path);
+    static bool isPlayableWave(const QString& path) { return checkWave(path) == WaveProblem::None; }
 
     // What is playing or loading now, for tests and diagnostics.
     QUrl source() const;

@@ -92,7 +92,8 @@ void Paplet::onPicCaptionMoved(Qt::MouseButtons buttons) {
 }
 
 void Paplet::onPicCaptionReleased() {
-    txtpaplet->setFocus();
+    if (!rolledUp()) // a rolled-up note keeps its text out of reach of the keys
+        txtpaplet->setFocus();
 }
 
 void Paplet::onImage2Released() {

@@ -3,6 +3,7 @@
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <cmath>
 
 CaptionBar::CaptionBar(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -37,19 +38,60 @@ int CaptionBar::textLeft() const {
     return std::max(2 + fontMetrics().horizontalAdvance(QStringLiteral("     ")), m_minLeft);
 }
 
+int CaptionBar::textRight() const {
+    return m_right < 0 ? width() : std::min(m_right, width());
+}
+
+QString CaptionBar::shownText() const {
+    const int room = textRight() - textLeft();
+    return room > 0 ? fontMetrics().elidedText(m_text, Qt::ElideRight, room) : QString();
+}
+
 void CaptionBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), m_back);
-    if (m_text.isEmpty())
+    const QString shown = shownText();
+    if (shown.isEmpty())
         return;
     const int left = textLeft();
-    const int right = m_right < 0 ? width() : std::min(m_right, width());
-    if (right <= left)
-        return;
-    p.setClipRect(QRect(left, 0, right - left, height()));
+    p.setClipRect(QRect(left, 0, textRight() - left, height()));
     p.setPen(m_fore);
     p.setFont(font());
-    p.drawText(QPoint(left, 2 + fontMetrics().ascent()), m_text);
+    p.drawText(QPoint(left, 2 + fontMetrics().ascent()), shown);
+}
+
+namespace {
+double relativeLuminance(const QColor& c) {
+    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    const QColor rgb = c.toRgb();
+    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
+}
+} // namespace
+
+double CaptionBar::contrastRatio(const QColor& a, const QColor& b) {
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor CaptionBar::legibleBack(const QColor& back, const QColor& fore, double minRatio) {
+    if (contrastRatio(back, fore) >= minRatio)
+        return back;
+    // Every colour reaches 4.58:1 against black or against white, so the end of the way always does.
+    const QColor target = contrastRatio(fore, Qt::black) >= contrastRatio(fore, Qt::white)
+                              ? QColor(Qt::black)
+                              : QColor(Qt::white);
+    const QColor from = back.toRgb();
+    constexpr int steps = 20;
+    for (int i = 1; i <= steps; ++i) {
+        const double t = double(i) / steps;
+        const QColor mixed = QColor::fromRgbF(float(from.redF() + (target.redF() - from.redF()) * t),
+                                              float(from.greenF() + (target.greenF() - from.greenF()) * t),
+                                              float(from.blueF() + (target.blueF() - from.blueF()) * t));
+        if (contrastRatio(mixed, fore) >= minRatio)
+            return mixed;
+    }
+    return target;
 }
 
 SvgImage::SvgImage(const QString& file, QSize size, QWidget* parent)

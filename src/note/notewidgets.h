@@ -7,7 +7,8 @@
 #include <functional>
 
 // The note's caption bar: a plain coloured strip that prints the note's caption after five blanks, in a
-// small bold font. The text is kept, so every repaint shows it again.
+// small bold font, with an ellipsis where the room before the buttons ends. The text is kept, so every
+// repaint shows it again.
 class CaptionBar : public QWidget {
     Q_OBJECT
 public:
@@ -23,11 +24,21 @@ public:
     void setTextRange(int left, int right);
     // Where the first letter of the caption is drawn, in caption-bar pixels.
     int textLeft() const;
+    // The caption as the bar shows it: whole, or cut short with an ellipsis to fit before the buttons.
+    QString shownText() const;
+
+    // The contrast ratio of two colours as WCAG 2 defines it, from 1 (the same) to 21 (black and white).
+    static double contrastRatio(const QColor& a, const QColor& b);
+    // `back` as far moved towards black or white (whichever sets `fore` off more) as it takes for `fore`
+    // to reach `minRatio` on it; unchanged where it does already.
+    static QColor legibleBack(const QColor& back, const QColor& fore, double minRatio = 4.5);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    int textRight() const;
+
     QColor m_back{0, 0, 128};
     QColor m_fore{Qt::white};
     QString m_text;

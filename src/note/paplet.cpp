@@ -134,6 +134,14 @@ Paplet::Paplet(App& app) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
 
 Paplet::~Paplet() = default;
 
+void Paplet::showActive() {
+    show();
+    raise();
+    activateWindow(); // asked of the window manager: it follows once the window is mapped
+    if (!rolledUp())
+        txtpaplet->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 // ---- caption ----
 
 QString Paplet::captionFor(const QString& text, const QString& untitled) {
@@ -213,18 +221,21 @@ void Paplet::applyNoteFont(const AppState& s) {
 }
 
 void Paplet::applyCaptionColors(bool active) {
-    // The title bar colours of the desktop: the palette's highlight pair stands for them.
+    // The title bar colours of the desktop: the palette's selection pair stands for them, made legible
+    // (WCAG AA, 4.5:1) where the desktop's own pair falls short.
     const QPalette pal = QApplication::palette();
     const auto group = active ? QPalette::Active : QPalette::Inactive;
     QColor back = pal.color(group, QPalette::Highlight);
     QColor fore = pal.color(group, QPalette::HighlightedText);
     if (!active && back == pal.color(QPalette::Active, QPalette::Highlight)) {
-        // The style draws inactive selections like active ones: fall back to a quiet grey, so that the
-        // active note still stands out.
+        // The style draws inactive selections like active ones: a quiet grey instead, with whichever of
+        // the palette's text colours reads better on it, so that the active note still stands out.
         back = pal.color(QPalette::Inactive, QPalette::Dark);
-        fore = pal.color(QPalette::Inactive, QPalette::Light);
+        const QColor light = pal.color(QPalette::Inactive, QPalette::Light);
+        const QColor dark = pal.color(QPalette::Inactive, QPalette::WindowText);
+        fore = CaptionBar::contrastRatio(back, dark) >= CaptionBar::contrastRatio(back, light) ? dark : light;
     }
-    bar(picCaption)->setColors(back, fore);
+    bar(picCaption)->setColors(CaptionBar::legibleBack(back, fore), fore);
 }
 
 // ---- geometry ----
@@ -325,6 +336,20 @@ void Paplet::updateRollupImages() {
     const bool up = rolledUp();
     imgRollup[0]->setVisible(!up);
     imgRollup[1]->setVisible(up);
+    followRollState();
+}
+
+void Paplet::followRollState() {
+    // A rolled-up note shows no text, so its keys must not reach the text: the window itself keeps the
+    // keyboard (where only Alt+F4 does something), and Tab cannot lead back into the text. Expanded again,
+    // the text gets the keyboard back.
+    const bool up = rolledUp();
+    txtpaplet->setFocusPolicy(up ? Qt::NoFocus : Qt::StrongFocus);
+    QWidget* focus = focusWidget();
+    if (up && focus == txtpaplet)
+        setFocus(Qt::OtherFocusReason);
+    else if (!up && (focus == this || !focus))
+        txtpaplet->setFocus(Qt::OtherFocusReason);
 }
 
 void Paplet::resizeEvent(QResizeEvent* e) {

@@ -40,6 +40,10 @@ public:
     int cursorx = 0;
     int cursory = 0;
 
+    // Shows the note as the active window with the caret in its text: a note the user has just asked for
+    // takes the keys that follow.
+    void showActive();
+
     // Redraws the caption bar from captstr.
     void setcaption();
     // Derives the caption from the text, writes it into the note's list entry and returns it.
@@ -116,6 +120,7 @@ private:
     void layoutNote();
     QRect clientRect() const;
     void updateRollupImages();
+    void followRollState();
     void updateTopitCaption(FrmMain& fm);
     void applyCaptionColors(bool active);
     Qt::Edges frameEdgesAt(QPoint pos) const;

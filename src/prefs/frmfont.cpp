@@ -166,11 +166,22 @@ bool FrmFont::usableSize(const QString& size) {
 void FrmFont::onCmdokClicked() {
     fillLists();
     AppState& s = m_app.state;
-    s.font = cbofonts->currentText();
-    // A size the notes cannot take keeps the size they have, and is not stored.
     const QString size = cboftsize->currentText();
-    if (usableSize(size))
-        s.fontsize = size;
+    if (!usableSize(size)) {
+        // Said, not dropped: the picker stays open on the size, and nothing is written or applied yet.
+        m_app.prompts().message(QStringLiteral("Zovuzor"),
+                                s.german() ? QStringLiteral("Bitte geben Sie eine Schriftgröße größer als 0 "
+                                                            "und höchstens %1 ein.")
+                                                 .arg(maxPointSize)
+                                           : QStringLiteral("Please type a font size greater than 0 and no "
+                                                            "more than %1.")
+                                                 .arg(maxPointSize));
+        cboftsize->setFocus();
+        cboftsize->lineEdit()->selectAll();
+        return;
+    }
+    s.font = cbofonts->currentText();
+    s.fontsize = size;
     s.fontbold = chkbold->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     s.fontitalic = chkitalic->isChecked() ? 1 : 0;
 

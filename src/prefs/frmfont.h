@@ -12,7 +12,8 @@ class QLabel;
 class QPushButton;
 
 // The font picker: the face, size and styles that every note shares. OK writes the font fields, the
-// settings dialog's font description and the font of every live note; Cancel changes nothing.
+// settings dialog's font description and the font of every live note, unless the size typed is no usable
+// point size: then it says so and stays open. Cancel changes nothing.
 class FrmFont : public TopmostDialog {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "busycursor.h"
 #include "core/palette.h"
 #include "core/values.h"
+#include "elidedfield.h"
 #include "frmfont.h"
 #include "frmwave.h"
 #include "note/paplet.h"
@@ -103,7 +104,7 @@ void FrmSet::buildControls() {
     named(cboforecolor, "cboforecolor");
     Label3 = new QLabel(QStringLiteral("Font"), Frame1);
     named(Label3, "Label3");
-    lblfont = new QLineEdit(Frame1);
+    lblfont = new ElidedField(Qt::ElideRight, Frame1);
     named(lblfont, "lblfont");
     cmdfont = new QPushButton(QStringLiteral("Font..."), Frame1);
     named(cmdfont, "cmdfont");
@@ -116,7 +117,7 @@ void FrmSet::buildControls() {
     named(cbolang, "cbolang");
     Label4 = new QLabel(QStringLiteral("Sound"), Frame2);
     named(Label4, "Label4");
-    lblwave = new QLineEdit(Frame2);
+    lblwave = new ElidedField(Qt::ElideLeft, Frame2); // the file name matters most
     named(lblwave, "lblwave");
     cmdwave = new QPushButton(QStringLiteral("Wave..."), Frame2);
     named(cmdwave, "cmdwave");
@@ -134,14 +135,6 @@ void FrmSet::buildControls() {
     fillColorList(cboforecolor, false);
     cbolang->addItem(QStringLiteral("English"));
     cbolang->addItem(QStringLiteral("Deutsch"));
-    for (QLineEdit* field : {lblfont, lblwave}) {
-        field->setReadOnly(true);
-        // A long path or face name is cut in the field; the tip shows it whole.
-        connect(field, &QLineEdit::textChanged, field, [field](const QString& t) {
-            field->setToolTip(t);
-            field->setCursorPosition(0);
-        });
-    }
     for (QPushButton* b : {cmdfont, cmdwave, cmdok, cmdcancel})
         b->setAutoDefault(false);
     cmdok->setDefault(true);
@@ -214,6 +207,8 @@ void FrmSet::opening() {
         fillColorList(cbobackcolor, true);
         fillColorList(cboforecolor, true);
     }
+    for (QComboBox* list : {cbobackcolor, cboforecolor, cbolang})
+        fitListToEntries(list);
 
     // Selecting the stored entries runs the handlers as the user's selection would. A stored value the
     // lists cannot show (a colour outside the palette, an unknown language) shows the entry in force and
@@ -340,6 +335,7 @@ void FrmSet::onCbolangActivated(int index) {
     if (index < 0)
         return;
     m_app.state.language = qint16(index);
+    m_app.followLanguage();
     setLanguageTexts();
     showFontDescription();
 }

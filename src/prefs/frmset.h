@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elidedfield.h"
 #include "tray/topmostdialog.h"
 
 class App;
@@ -8,7 +9,6 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 // The settings dialog: colours, font, language, confirmation, alarm sound. Every control writes its field
@@ -37,13 +37,13 @@ public:
     QLabel* Label2 = nullptr;
     QComboBox* cboforecolor = nullptr;
     QLabel* Label3 = nullptr;
-    QLineEdit* lblfont = nullptr;
+    ElidedField* lblfont = nullptr;
     QPushButton* cmdfont = nullptr;
     QGroupBox* Frame2 = nullptr;
     QLabel* Label5 = nullptr;
     QComboBox* cbolang = nullptr;
     QLabel* Label4 = nullptr;
-    QLineEdit* lblwave = nullptr;
+    ElidedField* lblwave = nullptr;
     QPushButton* cmdwave = nullptr;
     QCheckBox* chkrwave = nullptr;
     QCheckBox* chkconfirm = nullptr;

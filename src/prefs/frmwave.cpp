@@ -1,17 +1,21 @@
 #include "frmwave.h"
 
+#include "alarm/soundoutput.h"
 #include "core/strings.h"
 #include "frmset.h"
 #include "tray/app.h"
 #include "tray/windowhelpers.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -21,6 +25,79 @@
 #include <QStorageInfo>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+namespace {
+
+using WaveProblem = SystemSound::WaveProblem;
+
+QString problemText(WaveProblem p, bool german) {
+    switch (p) {
+    case WaveProblem::None:
+        break;
+    case WaveProblem::Unreadable:
+        return german ? QStringLiteral("sie kann nicht gelesen werden") : QStringLiteral("it cannot be read");
+    case WaveProblem::NotAWave:
+        return german ? QStringLiteral("sie ist keine Wave-Datei") : QStringLiteral("it is not a wave file");
+    case WaveProblem::Incomplete:
+        return german ? QStringLiteral("sie ist unvollständig") : QStringLiteral("it is incomplete");
+    case WaveProblem::UnsupportedFormat:
+        return german ? QStringLiteral("nur 8- oder 16-Bit-PCM in Mono oder Stereo wird abgespielt")
+                      : QStringLiteral("only 8- or 16-bit PCM in mono or stereo is played");
+    case WaveProblem::NoSound:
+        return german ? QStringLiteral("sie enthält keinen Ton") : QStringLiteral("it holds no sound");
+    case WaveProblem::TooLarge:
+        return german ? QStringLiteral("sie ist größer als 32 MB")
+                      : QStringLiteral("it is larger than 32 MB");
+    }
+    return {};
+}
+
+QString refusalText(QString name, WaveProblem p, bool german) {
+    // The reason has room for two lines: a very long name gives up its middle.
+    constexpr int longest = 40;
+    if (name.size() > longest)
+        name = name.left(longest / 2 - 1) + QChar(0x2026) + name.right(longest / 2 - 1);
+    return german ? QStringLiteral("\u201E%1\u201C kann nicht abgespielt werden: %2.")
+                        .arg(name, problemText(p, true))
+                  : QStringLiteral("\u201C%1\u201D cannot be played: %2.").arg(name, problemText(p, false));
+}
+
+} // namespace
+
+// The file list: every "*.wav" file, those the alarm could not play greyed, with the reason as their tip.
+// Each file is checked once for each size and time of change.
+class WaveFileModel final : public QFileSystemModel {
+public:
+    WaveFileModel(bool german, QObject* parent) : QFileSystemModel(parent), m_german(german) {}
+
+    WaveProblem problem(const QModelIndex& index) const {
+        if (!index.isValid() || isDir(index))
+            return WaveProblem::None;
+        const QFileInfo info = fileInfo(index);
+        const QString key = info.absoluteFilePath() + u'\n' + QString::number(info.size()) + u'\n' +
+                            QString::number(info.lastModified().toMSecsSinceEpoch());
+        auto known = m_checked.constFind(key);
+        if (known == m_checked.cend())
+            known = m_checked.insert(key, SystemSound::checkWave(info.absoluteFilePath()));
+        return *known;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (index.column() == 0 && (role == Qt::ForegroundRole || role == Qt::ToolTipRole)) {
+            const WaveProblem p = problem(index);
+            if (p != WaveProblem::None) {
+                if (role == Qt::ForegroundRole)
+                    return QApplication::palette().brush(QPalette::Disabled, QPalette::Text);
+                return refusalText(fileName(index), p, m_german);
+            }
+        }
+        return QFileSystemModel::data(index, role);
+    }
+
+private:
+    bool m_german;
+    mutable QHash<QString, WaveProblem> m_checked;
+};
 
 FrmWave::FrmWave(App& app, FrmSet* owner, QWidget* parent)
     : TopmostDialog(app, OnClose::LeaveNotes, parent ? parent : owner), m_app(app), m_owner(owner) {
@@ -43,6 +120,10 @@ FrmWave::FrmWave(App& app, FrmSet* owner, QWidget* parent)
     cmdok->setObjectName(QStringLiteral("cmdok"));
     cmdcancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdcancel->setObjectName(QStringLiteral("cmdcancel"));
+    lblrefusal = new QLabel(this);
+    lblrefusal->setObjectName(QStringLiteral("lblrefusal"));
+    lblrefusal->setWordWrap(true);
+    lblrefusal->setTextFormat(Qt::PlainText);
     cmdok->setAutoDefault(false);
     cmdcancel->setAutoDefault(false);
     cmdok->setDefault(true);
@@ -63,7 +144,8 @@ FrmWave::FrmWave(App& app, FrmSet* owner, QWidget* parent)
     Dir1->sortByColumn(0, Qt::AscendingOrder);
     Dir1->setUniformRowHeights(true);
 
-    fileModel = new QFileSystemModel(this);
+    m_waves = new WaveFileModel(m_app.state.german(), this);
+    fileModel = m_waves;
     fileModel->setObjectName(QStringLiteral("fileModel"));
     // Wave files come from every kind of system, so "*.wav" matches ".WAV" and ".Wav" too.
     fileModel->setFilter(QDir::Files | QDir::NoDotAndDotDot);
@@ -88,8 +170,11 @@ FrmWave::FrmWave(App& app, FrmSet* owner, QWidget* parent)
     File1->setMinimumSize(em * 22, em * 30);
     Dir1->setMinimumSize(em * 30, em * 20);
     auto* buttons = centredButtonRow({cmdok, cmdcancel});
+    // Room for two lines of the reason, so that the dialog does not jump when one is shown.
+    lblrefusal->setFixedHeight(lblrefusal->fontMetrics().lineSpacing() * 2 + 2);
     auto* top = new QVBoxLayout(this);
     top->addLayout(grid);
+    top->addWidget(lblrefusal);
     top->addLayout(buttons);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -214,6 +299,7 @@ void FrmWave::showFilesOf(const QString& dir) {
     m_fileDir = dir;
     // Another folder means no file is chosen any more: OK waits for the next click on a file.
     cmdok->setEnabled(false);
+    lblrefusal->clear();
     const QFileInfo info(dir);
     if (info.isDir()) {
         if (File1->model() != fileModel) {
@@ -231,8 +317,17 @@ void FrmWave::showFilesOf(const QString& dir) {
 }
 
 void FrmWave::onFile1SelectionChanged() {
-    if (!selectedFileName().isEmpty())
-        cmdok->setEnabled(true);
+    const QString name = selectedFileName();
+    if (!name.isEmpty())
+        acceptChoice(composePath(filePath(), name), name);
+}
+
+bool FrmWave::acceptChoice(const QString& path, const QString& name) {
+    const WaveProblem problem = SystemSound::checkWave(path);
+    cmdok->setEnabled(problem == WaveProblem::None);
+    lblrefusal->setText(problem == WaveProblem::None ? QString()
+                                                     : refusalText(name, problem, m_app.state.german()));
+    return problem == WaveProblem::None;
 }
 
 QString FrmWave::filePath() const {
@@ -250,8 +345,9 @@ QString FrmWave::selectedFileName() const {
 
 void FrmWave::onCmdokClicked() {
     const QString file = selectedFileName();
-    // OK is only offered with a file chosen; a folder alone is never stored as the alarm sound.
-    if (file.isEmpty())
+    // OK is only offered with a playable file chosen; a folder alone is never stored as the alarm sound,
+    // nor a file that was spoilt after it was chosen.
+    if (file.isEmpty() || !acceptChoice(composePath(filePath(), file), file))
         return;
     AppState& s = m_app.state;
     s.wave = composePath(filePath(), file);

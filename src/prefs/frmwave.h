@@ -12,9 +12,11 @@ class QLabel;
 class QListView;
 class QPushButton;
 class QTreeView;
+class WaveFileModel;
 
 // The wave-file picker: drive, directory and "*.wav" file lists. OK stores the chosen file's full path as
-// the alarm sound and shows it in the settings dialog; Cancel changes nothing.
+// the alarm sound and shows it in the settings dialog; Cancel changes nothing. Wave files the alarm could
+// not play are listed greyed; choosing one says why, and OK stays disabled.
 class FrmWave : public TopmostDialog {
     Q_OBJECT
 public:
@@ -42,6 +44,8 @@ public:
     QComboBox* Drive1 = nullptr;
     QPushButton* cmdok = nullptr;
     QPushButton* cmdcancel = nullptr;
+    // Why the chosen file cannot be played (empty while the choice is fine).
+    QLabel* lblrefusal = nullptr;
     QFileSystemModel* dirModel = nullptr;
     QFileSystemModel* fileModel = nullptr;
 
@@ -51,10 +55,13 @@ public:
     void onCmdokClicked();
     void onCmdcancelClicked();
 
-protected:
 private:
     void showFilesOf(const QString& dir);
     void selectDrive(const QString& root);
+    // Enables OK for a playable file; otherwise says what is wrong with it.
+    bool acceptChoice(const QString& path, const QString& name);
+
+    WaveFileModel* m_waves = nullptr;
 
     App& m_app;
     FrmSet* m_owner;

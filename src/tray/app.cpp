@@ -57,6 +57,7 @@ FrmMain& App::frmmain() {
 
 bool App::startup(InstanceGuard& guard) {
     loadsettings(state, m_store);
+    followLanguage();
     if (!guard.acquire()) {
         // Only a language of exactly 0 is English here: the message predates the settings dialog.
         prompts().message(appTitle, state.language == 0 ? QStringLiteral("Zovuzor is already running!")

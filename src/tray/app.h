@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "core/seams.h"
 #include "core/settingsstore.h"
+#include "qttranslation.h"
 
 #include <QObject>
 #include <memory>
@@ -52,6 +53,9 @@ public:
     void exitProgram();
     // Restores every visible on-top note to the topmost band, by ascending note number (after a dialog).
     void restoreOnTopNotes();
+    // Qt's own texts (message box buttons, text box menus) follow state.language; start-up and the
+    // settings dialog's language list call it.
+    void followLanguage() { m_qtTranslation.follow(state.language); }
 
     // The exit command: saves first; when that fails the user decides whether to leave anyway (nothing in
     // memory is lost while the program keeps running). False when the user chose to stay.
@@ -88,4 +92,5 @@ private:
     bool m_savedByExitCommand = false;
     bool m_loadingNotes = false;
     std::unique_ptr<ExitSignals> m_exitSignals;
+    QtTranslation m_qtTranslation;
 };

@@ -385,7 +385,7 @@ Paplet* FrmMain::onAddpapletTriggered() {
         p->setLeftTw(screenLeft + screenWidth / 2 - p->widthTw() / 2);
         p->setTopTw(screenTop + screenHeight / 2 - p->heightTw() / 2);
     }
-    p->show();
+    p->showActive();
 
     addListEntry(n, true, s.untitledtext);
     if (QAction* placeholder = listpaplets.value(0))

@@ -1,5 +1,7 @@
 #include "messageboxprompts.h"
 
+#include "topmostdialog.h"
+
 #include <QMessageBox>
 
 namespace {
@@ -7,6 +9,7 @@ namespace {
 void prepare(QMessageBox& box) {
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setTextFormat(Qt::PlainText);
+    keepFromMinimising(&box);
 }
 } // namespace
 

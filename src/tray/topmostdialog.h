@@ -4,11 +4,18 @@
 #include <initializer_list>
 
 class App;
+class QComboBox;
 class QHBoxLayout;
 class QPushButton;
 
-// A dialog of this program: a fixed frame without system menu, minimise or maximise button, and above
-// every note that stays on top for as long as it is open. When it closes it leaves the on-top band again
+// Brings a modal window straight back when the window manager minimises it (most offer the button
+// whatever the window asks for): nothing else would show it again, and the program would wait behind it
+// for ever. The window comes back normal, raised and active.
+void keepFromMinimising(QWidget* window);
+
+// A dialog of this program: a fixed frame without system menu, minimise or maximise button (and back at
+// once should the window manager minimise it all the same), and above every note that stays on top for as
+// long as it is open. When it closes it leaves the on-top band again
 // and, for the dialogs that sit directly above the notes, puts the on-top notes back above everything.
 class TopmostDialog : public QDialog {
     Q_OBJECT
@@ -25,6 +32,9 @@ protected:
     bool closed() const { return m_closed; }
     // The dialog's buttons side by side, centred below its controls.
     static QHBoxLayout* centredButtonRow(std::initializer_list<QPushButton*> buttons);
+    // Makes a drop-down list wide enough for its widest entry, closed and open (the open list draws the
+    // current entry in bold). Run it again after the entries change.
+    static void fitListToEntries(QComboBox* list);
 
 private:
     App& m_owningApp;

@@ -28,6 +28,7 @@ wait_exit "$second" 10 || fail "the second instance is still running after Retur
 expect_eq "second instance's exit status" 0 "$EXIT_STATUS"
 cmp "$E2E_TMP/store-before" "$INI" || fail "the second instance changed the store"
 alive "$first" || fail "the first instance ended"
+# the tray may be busy re-arranging its icons for a moment after the second instance went
 poll_out 10 tray_icon "$first" >/dev/null || fail "the first instance's tray icon is gone"
 
 expect_quiet_log

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 struct TestApp {
@@ -59,6 +61,34 @@ struct TestApp {
         return p;
     }
 };
+
+// A RIFF/WAVE file; `declaredFrames` lets a test announce more data than the file holds (a truncated file).
+inline QByteArray waveFile(int frames, int declaredFrames = -1, quint16 bits = 16, quint16 format = 1,
+                           quint16 channels = 1) {
+    if (declaredFrames < 0)
+        declaredFrames = frames;
+    const quint32 rate = 22050;
+    const quint16 blockAlign = channels * bits / 8;
+    QByteArray data;
+    for (int i = 0; i < frames; ++i) {
+        const qint16 v = qint16(8000 * std::sin(2 * M_PI * 440.0 * i / rate));
+        for (int c = 0; c < channels; ++c)
+            data.append(reinterpret_cast<const char*>(&v), bits / 8);
+    }
+    auto u32 = [](quint32 v) {
+        QByteArray b(4, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    auto u16 = [](quint16 v) {
+        QByteArray b(2, 0);
+        qToLittleEndian(v, b.data());
+        return b;
+    };
+    const quint32 declaredBytes = quint32(declaredFrames) * blockAlign;
+    return "RIFF" + u32(36 + declaredBytes) + "WAVEfmt " + u32(16) + u16(format) + u16(channels) + u32(rate) +
+           u32(rate * blockAlign) + u16(blockAlign) + u16(bits) + "data" + u32(declaredBytes) + data;
+}
 
 // Runs a test class with a private config and runtime folder, so that no test touches the user's files.
 #define ZOVUZOR_TEST_MAIN(TestClass)                                                                         \

@@ -29,13 +29,13 @@ private slots:
         QTest::addColumn<int>("language");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("label");
-        const QString tail = QStringLiteral(" The Zovuzor developers\r\nzovuzor@example.org\r\n\r\n"
-                                            "Version 1.0.0 / September '96");
-        QTest::newRow("English") << 0 << "about Zovuzor..."
-                                 << "\r\nby" + tail;
-        QTest::newRow("German") << 1 << QString::fromUtf8("über Zovuzor...") << "\r\nvon" + tail;
-        QTest::newRow("unknown language is English") << 7 << "about Zovuzor..."
-                                                     << "\r\nby" + tail;
+        // The author line reads as one sentence in either language.
+        const QString tail = QStringLiteral("\r\nzovuzor@example.org\r\n\r\nVersion 1.0.0 / September '96");
+        const QString english = QStringLiteral("\r\nby the Zovuzor developers") + tail;
+        QTest::newRow("English") << 0 << "about Zovuzor..." << english;
+        QTest::newRow("German") << 1 << QString::fromUtf8("über Zovuzor...")
+                                << QStringLiteral("\r\nvon den Zovuzor-Entwicklern") + tail;
+        QTest::newRow("unknown language is English") << 7 << "about Zovuzor..." << english;
     }
     void captionAndLabelByLanguage() {
         QFETCH(int, language);

@@ -146,6 +146,41 @@ private slots:
         QVERIFY(!cal->cbomonth->isEditable());
     }
 
+    // Every month name fits the month list, nothing overlaps, everything lies inside the window, and the
+    // window leaves the title bar room for "current: <date>" beside the window manager's buttons; in
+    // both languages, and with a large desktop font.
+    void monthNamesAndTitleFit_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("fontSize");
+        QTest::newRow("English") << 0 << 9;
+        QTest::newRow("German") << 1 << 9;
+        QTest::newRow("English, large font") << 0 << 14;
+        QTest::newRow("German, large font") << 1 << 14;
+    }
+    void monthNamesAndTitleFit() {
+        QFETCH(int, language);
+        QFETCH(int, fontSize);
+        const QFont before = QApplication::font();
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), fontSize));
+        t->state().language = qint16(language);
+        auto cal = openCalendar(*t, regional::dateText(QDate(2026, 9, 30)));
+        QApplication::setFont(before);
+
+        QComboBox* list = cal->cbomonth;
+        QVERIFY2(
+            list->width() >= list->minimumSizeHint().width(),
+            qPrintable(QStringLiteral("%1 < %2").arg(list->width()).arg(list->minimumSizeHint().width())));
+        QVERIFY(list->geometry().right() < cal->lblyear->x());
+        QVERIFY(cal->lblyear->geometry().right() < cal->HScroll1->x());
+        const QRect inside = cal->rect();
+        for (QWidget* w : cal->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(inside.contains(w->geometry()), qPrintable(w->objectName()));
+        QFont titleFont(QStringLiteral("DejaVu Sans"), fontSize);
+        titleFont.setBold(true);
+        QVERIFY(cal->width() >=
+                QFontMetrics(titleFont).horizontalAdvance(cal->windowTitle()) + FrmCal::titleBarAllowance);
+    }
+
     // A start date the calendar cannot read or show opens it on today.
     void unusableStartDateOpensOnToday_data() {
         QTest::addColumn<QString>("startdate");

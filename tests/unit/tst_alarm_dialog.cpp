@@ -13,6 +13,8 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -118,6 +120,15 @@ private slots:
         QVERIFY(!(dlg.windowFlags() & Qt::WindowCloseButtonHint));
     }
 
+    // The date is only ever picked from the calendar: the dialog opens with the keyboard on it, but with
+    // nothing selected as if for typing over it.
+    void opensWithTheDateNotSelected() {
+        auto dlg = openFor(note);
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        QCOMPARE(QApplication::focusWidget(), dlg->txtdate);
+        QVERIFY(!dlg->txtdate->hasSelectedText());
+    }
+
     void messageComesFromTheMainWindowsLanguageTexts() {
         t->state().mes = QStringLiteral("custom limit text");
         FrmAlarm dlg(*t->app);
@@ -201,15 +212,80 @@ private slots:
         QCOMPARE(dlg->txtring->text(), QStringLiteral("7"));
     }
 
-    void pastingIsFilteredLikeTyping() {
-        auto dlg = openFor(note);
-        dlg->txttime->clear();
-        QApplication::clipboard()->setText(QStringLiteral("9:0x"));
-        QTest::keyClick(dlg->txttime, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(dlg->txttime->text(), QString());
-        QApplication::clipboard()->setText(QStringLiteral("9:05"));
-        QTest::keyClick(dlg->txttime, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(dlg->txttime->text(), QStringLiteral("9:05"));
+    // Text that comes in other than by typing (pasted by key, by the context menu's Paste or with the middle
+    // button, or dropped) is held to the typing rule: all of it or nothing.
+    void pastedAndDroppedTextIsFilteredLikeTyping_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("incoming");
+        QTest::addColumn<QString>("after");
+        for (const char* way : {"key", "menu", "middle button", "drop"}) {
+            const QString w = QLatin1String(way);
+            QTest::addRow("time, %s: a letter refuses all of it", way) << "txttime" << w << ""
+                                                                       << "9:0x"
+                                                                       << "";
+            QTest::addRow("time, %s: digits and colon", way) << "txttime" << w << ""
+                                                             << "9:05"
+                                                             << "9:05";
+            QTest::addRow("time, %s: beyond five characters", way) << "txttime" << w << "14:3"
+                                                                   << "05"
+                                                                   << "14:3";
+            QTest::addRow("time, %s: after the opener's own text", way) << "txttime" << w << "10:00:00 AM"
+                                                                        << "x"
+                                                                        << "10:00:00 AM";
+            QTest::addRow("minutes, %s: a colon", way) << "txtring" << w << ""
+                                                       << "1:"
+                                                       << "";
+            QTest::addRow("minutes, %s: digits", way) << "txtring" << w << ""
+                                                      << "12"
+                                                      << "12";
+        }
+    }
+    void pastedAndDroppedTextIsFilteredLikeTyping() {
+        QFETCH(QString, box);
+        QFETCH(QString, way);
+        QFETCH(QString, before);
+        QFETCH(QString, incoming);
+        QFETCH(QString, after);
+        QClipboard* clipboard = QApplication::clipboard();
+        if (way == u"middle button" && !clipboard->supportsSelection())
+            QSKIP("this platform has no selection to paste with the middle button");
+        t->state().activenote = 1;
+        FrmAlarm dlg(*t->app);
+        auto* edit = dlg.findChild<QLineEdit*>(box);
+        QVERIFY(edit);
+        edit->setText(before); // as the opener fills it
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        edit->setFocus();
+        edit->end(false);
+        if (way == u"key") {
+            clipboard->setText(incoming);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == u"menu") {
+            clipboard->setText(incoming);
+            std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+            QAction* paste = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text().startsWith(u"&Paste"))
+                    paste = a;
+            QVERIFY(paste);
+            if (paste->isEnabled())
+                paste->trigger();
+        } else if (way == u"middle button") {
+            clipboard->setText(incoming, QClipboard::Selection);
+            QTest::mouseClick(edit, Qt::MiddleButton, {}, edit->rect().center());
+        } else {
+            QMimeData data;
+            data.setText(incoming);
+            const QPoint at = edit->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(edit, &enter);
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(edit, &drop);
+        }
+        QCOMPARE(edit->text(), after);
     }
 
     void minutesAbove59AreRefusedWithTheMessage_data() {

@@ -6,35 +6,10 @@
 #include <QElapsedTimer>
 #include <QMediaDevices>
 #include <QtEndian>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
-
-// A RIFF/WAVE file; `declaredFrames` lets a test announce more data than the file holds (a truncated file).
-QByteArray waveFile(int frames, int declaredFrames = -1, quint16 bits = 16, quint16 format = 1) {
-    if (declaredFrames < 0)
-        declaredFrames = frames;
-    const quint32 rate = 22050;
-    const quint16 channels = 1;
-    const quint16 blockAlign = channels * bits / 8;
-    QByteArray data;
-    for (int i = 0; i < frames; ++i) {
-        const qint16 v = qint16(8000 * std::sin(2 * M_PI * 440.0 * i / rate));
-        data.append(reinterpret_cast<const char*>(&v), blockAlign);
-    }
-    auto u32 = [](quint32 v) {
-        QByteArray b(4, 0);
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    auto u16 = [](quint16 v) {
-        QByteArray b(2, 0);
-        qToLittleEndian(v, b.data());
-        return b;
-    };
-    const quint32 declaredBytes = quint32(declaredFrames) * blockAlign;
-    return "RIFF" + u32(36 + declaredBytes) + "WAVEfmt " + u32(16) + u16(format) + u16(channels) + u32(rate) +
-           u32(rate * blockAlign) + u16(blockAlign) + u16(bits) + "data" + u32(declaredBytes) + data;
-}
 
 bool hasAudioOutput() {
     return !QMediaDevices::audioOutputs().isEmpty();
@@ -110,7 +85,8 @@ private slots:
     }
 
     // Whatever is wrong with the chosen file, the default chime rings instead, looped like the file would
-    // have been, and play() itself returns at once.
+    // have been. The file is refused before QSoundEffect sees it, so play() falls back at once: nothing
+    // broken ever reaches the shared loader (a sample without sound, looped, would spin the UI thread).
     void unplayableFileFallsBackToTheDefaultSound_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("loop");
@@ -120,24 +96,25 @@ private slots:
         QTest::newRow("not a wave") << QStringLiteral("text.wav") << false;
         QTest::newRow("truncated") << QStringLiteral("truncated.wav") << true;
         QTest::newRow("truncated once") << QStringLiteral("truncated.wav") << false;
-        QTest::newRow("folder") << QStringLiteral(".") << false;
+        QTest::newRow("folder") << QStringLiteral("folder.wav") << false;
+        QTest::newRow("header only, repeated") << QStringLiteral("silent.wav") << true;
+        QTest::newRow("header only, once") << QStringLiteral("silent.wav") << false;
+        QTest::newRow("float samples") << QStringLiteral("float.wav") << true;
     }
     void unplayableFileFallsBackToTheDefaultSound() {
         QFETCH(QString, file);
         QFETCH(bool, loop);
         write(QStringLiteral("text.wav"), "just some text, not a wave file\n");
         write(QStringLiteral("truncated.wav"), waveFile(200, 44100));
-        QString path = file;
-        if (file.endsWith(u".wav") || file == u".")
-            path = m_dir.filePath(file);
+        write(QStringLiteral("silent.wav"), waveFile(0));
+        write(QStringLiteral("float.wav"), waveFile(2205, -1, 32, 3));
+        QDir(m_dir.path()).mkdir(QStringLiteral("folder.wav"));
+        const QString path = file.endsWith(u".wav") ? m_dir.filePath(file) : file;
 
         SystemSound sound;
         QSignalSpy fellBack(&sound, &SystemSound::fellBackToDefault);
-        QElapsedTimer clock;
-        clock.start();
         sound.play(path, loop);
-        QVERIFY2(clock.elapsed() < 500, "play() must not wait for the sound");
-        QTRY_VERIFY_WITH_TIMEOUT(sound.usingDefaultSound(), 5000);
+        QVERIFY(sound.usingDefaultSound());
         QCOMPARE(fellBack.count(), 1);
         QCOMPARE(sound.source(), QUrl(SystemSound::defaultSound));
         QCOMPARE(sound.loopCount(), loop ? int(QSoundEffect::Infinite) : 1);
@@ -154,7 +131,8 @@ private slots:
         SystemSound sound;
         QSignalSpy fellBack(&sound, &SystemSound::fellBackToDefault);
         sound.play(path, true);
-        QCOMPARE(sound.status(), QSoundEffect::Loading);
+        // Nearly always still loading here; QSoundEffect's loader thread may have been quicker than this
+        // thread on a busy machine, and then the sound must stay silent all the same.
         sound.stop();
         QTest::qWait(300);
         QCOMPARE(fellBack.count(), 0);
@@ -180,28 +158,60 @@ private slots:
         QVERIFY(dynamic_cast<SystemSound*>(out.get()));
     }
 
-    void completeWaveCheck_data() {
+    // Only what QSoundEffect plays properly passes: a complete RIFF/WAVE file of 8- or 16-bit PCM, mono or
+    // stereo, with some sound in it and of a size it can load at once.
+    void waveCheck_data() {
+        using P = SystemSound::WaveProblem;
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("complete");
-        const QByteArray good = waveFile(100);
-        QTest::newRow("good") << good << true;
-        QTest::newRow("empty") << QByteArray() << false;
-        QTest::newRow("header only") << good.left(12) << false;
-        QTest::newRow("data cut short") << good.left(good.size() - 1) << false;
-        QTest::newRow("format chunk cut short") << good.left(30) << false;
-        QTest::newRow("no data chunk") << good.left(36) << false;
-        QTest::newRow("not RIFF") << QByteArray("RIFX") + good.mid(4) << false;
+        QTest::addColumn<int>("problem");
+        const QByteArray good = waveFile(2205);
+        QTest::newRow("good") << good << int(P::None);
+        QTest::newRow("8 bit") << waveFile(2205, -1, 8) << int(P::None);
+        QTest::newRow("stereo") << waveFile(2205, -1, 16, 1, 2) << int(P::None);
+        QTest::newRow("empty file") << QByteArray() << int(P::NotAWave);
+        QTest::newRow("not RIFF") << QByteArray("RIFX") + good.mid(4) << int(P::NotAWave);
+        QTest::newRow("RIFF header only") << good.left(12) << int(P::Incomplete);
+        QTest::newRow("data cut short") << good.left(good.size() - 1) << int(P::Incomplete);
+        QTest::newRow("format chunk cut short") << good.left(30) << int(P::Incomplete);
+        QTest::newRow("no data chunk") << good.left(36) << int(P::Incomplete);
+        QTest::newRow("data chunk of 0 bytes") << waveFile(0) << int(P::NoSound);
+        QTest::newRow("a few samples only") << waveFile(20) << int(P::NoSound);
+        QTest::newRow("float samples") << waveFile(2205, -1, 32, 3) << int(P::UnsupportedFormat);
+        QTest::newRow("24 bit") << waveFile(2205, -1, 24) << int(P::UnsupportedFormat);
+        QTest::newRow("six channels") << waveFile(2205, -1, 16, 1, 6) << int(P::UnsupportedFormat);
         QByteArray listFirst = good;
         listFirst.insert(12, QByteArray("LIST\x03\0\0\0abc\0", 12)); // odd length, padded
-        QTest::newRow("extra chunk before fmt") << listFirst << true;
+        QTest::newRow("extra chunk before fmt") << listFirst << int(P::None);
         QByteArray dataFirst = good;
         dataFirst.replace(12, 4, "junk");
-        QTest::newRow("data before fmt") << dataFirst << false;
+        QTest::newRow("data before fmt") << dataFirst << int(P::Incomplete);
     }
-    void completeWaveCheck() {
+    void waveCheck() {
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, complete);
-        QCOMPARE(SystemSound::isCompleteWave(write(QStringLiteral("check.wav"), bytes)), complete);
+        QFETCH(int, problem);
+        const QString path = write(QStringLiteral("check.wav"), bytes);
+        QCOMPARE(int(SystemSound::checkWave(path)), problem);
+        QCOMPARE(SystemSound::isPlayableWave(path), problem == int(SystemSound::WaveProblem::None));
+    }
+
+    // Files that are not regular readable files are refused without being opened: opening a named pipe
+    // would wait for a writer for ever.
+    void waveCheckRefusesWhatIsNoReadableFile() {
+        using P = SystemSound::WaveProblem;
+        const QString huge = write(QStringLiteral("huge.wav"), waveFile(2205));
+        QVERIFY(QFile::resize(huge, qint64(SystemSound::maxWaveBytes) + 1)); // sparse: no disk used
+        QCOMPARE(SystemSound::checkWave(huge), P::TooLarge);
+        QCOMPARE(SystemSound::checkWave(m_dir.filePath(QStringLiteral("missing.wav"))), P::Unreadable);
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder.wav")));
+        QCOMPARE(SystemSound::checkWave(m_dir.filePath(QStringLiteral("folder.wav"))), P::Unreadable);
+        const QString fifo = m_dir.filePath(QStringLiteral("pipe.wav"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QCOMPARE(SystemSound::checkWave(fifo), P::Unreadable);
+        if (::geteuid() != 0) { // root reads whatever the permissions say
+            const QString locked = write(QStringLiteral("locked.wav"), waveFile(2205));
+            QVERIFY(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+            QCOMPARE(SystemSound::checkWave(locked), P::Unreadable);
+        }
     }
 
     // Last, since it leaves QSoundEffect's shared loader busy for the rest of the run: a file that never

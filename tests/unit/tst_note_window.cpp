@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QtTest/qtestspontaneevent.h>
 
 namespace {
@@ -261,6 +262,37 @@ private slots:
         QCOMPARE(p->ioldheight, qint16(32767));
     }
 
+    // Rolled up, the text is out of sight: no key may edit it, neither after Tab nor after a click on the
+    // caption bar. Rolled down, the text has the keyboard again.
+    void rolledUpNoteTakesNoTyping() {
+        TestApp t;
+        Paplet* p = addNote(t, QStringLiteral("a note"));
+        p->show();
+        p->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p));
+        p->txtpaplet->setFocus();
+        QTest::keyClick(p->windowHandle(), Qt::Key_End, Qt::ControlModifier);
+        auto type = [p](Qt::Key key) { QTest::keyClick(p->windowHandle(), key); };
+
+        QTest::mouseClick(p->imgRollup[0], Qt::LeftButton);
+        QVERIFY(p->rolledUp());
+        QVERIFY(!p->txtpaplet->hasFocus());
+        type(Qt::Key_X);
+        type(Qt::Key_Tab);
+        type(Qt::Key_Y);
+        type(Qt::Key_Backspace);
+        sendMouse(p->picCaption, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+        sendMouse(p->picCaption, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+        type(Qt::Key_Z);
+        QCOMPARE(p->text(), QStringLiteral("a note"));
+
+        QTest::mouseClick(p->imgRollup[1], Qt::LeftButton);
+        QVERIFY(!p->rolledUp());
+        QVERIFY(p->txtpaplet->hasFocus());
+        type(Qt::Key_X);
+        QCOMPARE(p->text(), QStringLiteral("a notex"));
+    }
+
     void closeButton() {
         TestApp t;
         t.state().confirmdelete = QStringLiteral("True");
@@ -405,7 +437,6 @@ private slots:
         QCOMPARE(t.state().activenote, 1);
         QCOMPARE(fm.topit->text(), QStringLiteral("set on top"));
         const QColor activeBack = captionBar(first)->backColor();
-        QCOMPARE(activeBack, QApplication::palette().color(QPalette::Active, QPalette::Highlight));
         first->onDeactivate();
         QVERIFY(captionBar(first)->backColor() != activeBack);
 
@@ -423,6 +454,78 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(first));
         QTRY_COMPARE(t.state().activenote, 1);
         QCOMPARE(fm.topit->text(), QStringLiteral("set on top"));
+    }
+
+    // The caption is legible in both states: its colours come from the desktop's palette (the selection
+    // colours stand in for the title bar's), made to reach a contrast of 4.5:1 (WCAG AA) where the palette
+    // falls short, and the active note still stands out from the others.
+    void captionColoursAreLegible_data() {
+        QTest::addColumn<QPalette>("desktop");
+        QTest::newRow("the style's own") << QApplication::style()->standardPalette();
+        QPalette light = QApplication::style()->standardPalette();
+        light.setColor(QPalette::Highlight, QColor(255, 255, 0));
+        light.setColor(QPalette::HighlightedText, Qt::white);
+        QTest::newRow("white on yellow") << light;
+        QPalette dark = QApplication::style()->standardPalette();
+        dark.setColor(QPalette::Active, QPalette::Highlight, QColor(61, 174, 233));
+        dark.setColor(QPalette::Active, QPalette::HighlightedText, QColor(252, 252, 252));
+        dark.setColor(QPalette::Inactive, QPalette::Highlight, QColor(49, 54, 59));
+        dark.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(160, 160, 160));
+        QTest::newRow("dark desktop") << dark;
+        QPalette grey = QApplication::style()->standardPalette();
+        grey.setColor(QPalette::Inactive, QPalette::Dark, QColor(128, 128, 128));
+        grey.setColor(QPalette::Inactive, QPalette::Light, Qt::white);
+        QTest::newRow("inactive as active, mid-grey") << grey;
+    }
+    void captionColoursAreLegible() {
+        QFETCH(QPalette, desktop);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(desktop);
+        TestApp t;
+        Paplet* p = addNote(t, QStringLiteral("a note"));
+        p->onActivate();
+        const QColor activeBack = captionBar(p)->backColor();
+        const double active = CaptionBar::contrastRatio(activeBack, captionBar(p)->foreColor());
+        p->onDeactivate();
+        const QColor inactiveBack = captionBar(p)->backColor();
+        const double inactive = CaptionBar::contrastRatio(inactiveBack, captionBar(p)->foreColor());
+        QApplication::setPalette(before);
+        QVERIFY2(active >= 4.5, qPrintable(QString::number(active)));
+        QVERIFY2(inactive >= 4.5, qPrintable(QString::number(inactive)));
+        QVERIFY(activeBack != inactiveBack);
+    }
+
+    // The contrast ratio as WCAG 2 defines it.
+    void contrastRatio_data() {
+        QTest::addColumn<QColor>("a");
+        QTest::addColumn<QColor>("b");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+        QTest::newRow("same colour") << QColor(128, 128, 128) << QColor(128, 128, 128) << 1.0;
+        QTest::newRow("white on #767676") << QColor(Qt::white) << QColor(0x76, 0x76, 0x76) << 4.54;
+        QTest::newRow("white on the style's blue") << QColor(Qt::white) << QColor(0x30, 0x8c, 0xc6) << 3.69;
+    }
+    void contrastRatio() {
+        QFETCH(QColor, a);
+        QFETCH(QColor, b);
+        QFETCH(double, ratio);
+        QVERIFY(std::abs(CaptionBar::contrastRatio(a, b) - ratio) < 0.01);
+        QVERIFY(std::abs(CaptionBar::contrastRatio(b, a) - ratio) < 0.01);
+    }
+
+    // A caption wider than the room between the icon and the buttons ends with an ellipsis inside the
+    // bar, never cut through a letter; one that fits is shown whole.
+    void longCaptionEndsWithAnEllipsis() {
+        TestApp t;
+        Paplet* p = addNote(t, QStringLiteral("a note with a rather long caption"));
+        p->show();
+        p->resize(130, p->height());
+        CaptionBar* bar = captionBar(p);
+        const QString shown = bar->shownText();
+        QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+        QVERIFY(bar->textLeft() + bar->fontMetrics().horizontalAdvance(shown) <= p->imgRollup[0]->x());
+        p->setText(QStringLiteral("tea"));
+        QCOMPARE(bar->shownText(), QStringLiteral("tea"));
     }
 
     void altF4HidesButKeepsTheNote() {

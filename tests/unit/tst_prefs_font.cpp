@@ -196,40 +196,59 @@ private slots:
         QCOMPARE(notes.gone->txtpaplet->font(), goneFont);
     }
 
-    // A size text the notes cannot take would leave them at a default size and be stored for the next
-    // start: the picker keeps the size in force instead.
-    void unusableSizeKeepsTheCurrentSize_data() {
+    // A size text the notes cannot take is not dropped silently: OK says so in the user's language and
+    // leaves the picker open on the size, with nothing written or applied; a usable size then goes through.
+    void unusableSizeIsToldAndNothingChanges_data() {
         QTest::addColumn<QString>("typed");
-        QTest::newRow("empty") << "";
-        QTest::newRow("word") << "big";
-        QTest::newRow("zero") << "0";
-        QTest::newRow("negative") << "-8";
-        QTest::newRow("absurd") << "100000";
+        QTest::addColumn<int>("language");
+        const QString english =
+            QStringLiteral("Zovuzor|Please type a font size greater than 0 and no more than 1638.");
+        const QString german = QStringLiteral("Zovuzor|Bitte geben Sie eine Schriftgröße größer als 0 und "
+                                              "höchstens 1638 ein.");
+        QTest::addColumn<QString>("asked");
+        QTest::newRow("empty") << "" << 0 << english;
+        QTest::newRow("word") << "big" << 1 << german;
+        QTest::newRow("zero") << "0" << 0 << english;
+        QTest::newRow("negative") << "-8" << 1 << german;
+        QTest::newRow("absurd") << "100000" << 0 << english;
     }
-    void unusableSizeKeepsTheCurrentSize() {
+    void unusableSizeIsToldAndNothingChanges() {
         QFETCH(QString, typed);
+        QFETCH(int, language);
+        QFETCH(QString, asked);
         TestApp t;
         defaults(t.state());
+        t.state().language = qint16(language);
         t.state().fontsize = QStringLiteral("12");
         Notes notes(t);
         QVERIFY(notes.ok());
         for (Paplet* p : {notes.a, notes.b})
             p->applyNoteFont(t.state());
+        const QFont before = notes.a->txtpaplet->font();
 
         FrmSet owner(*t.app);
+        const QString description = owner.lblfont->text();
         FrmFont dlg(*t.app, &owner);
+        dlg.show();
         dlg.fillLists();
         dlg.chkbold->setChecked(true);
         dlg.cboftsize->setEditText(typed);
         dlg.onCmdokClicked();
 
+        QCOMPARE(t.prompts.asked(), QStringList{asked});
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.cboftsize->lineEdit()->selectedText(), typed);
         QCOMPARE(t.state().fontsize, QStringLiteral("12"));
-        QCOMPARE(t.state().fontbold, QStringLiteral("1"));
-        QCOMPARE(owner.lblfont->text(), QStringLiteral("DejaVu Sans bold 12 pt"));
-        for (Paplet* p : {notes.a, notes.b}) {
-            QCOMPARE(p->txtpaplet->font().pointSizeF(), 12.0);
-            QVERIFY(p->txtpaplet->font().bold());
-        }
+        QCOMPARE(t.state().fontbold, QStringLiteral("0"));
+        QCOMPARE(owner.lblfont->text(), description);
+        QCOMPARE(notes.a->txtpaplet->font(), before);
+
+        dlg.cboftsize->setEditText(QStringLiteral("14"));
+        dlg.onCmdokClicked();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(t.state().fontsize, QStringLiteral("14"));
+        QCOMPARE(notes.b->txtpaplet->font().pointSizeF(), 14.0);
+        QVERIFY(notes.b->txtpaplet->font().bold());
     }
 
     void cancelChangesNothing() {

@@ -102,9 +102,13 @@ private slots:
         for (const char* folder : {"Desktop", "Documents", "Downloads", "Music/Alarms/Chimes",
                                    "Music/Podcasts", "Pictures", "Public", "Templates", "Videos", "Work"})
             QVERIFY(QDir().mkpath(user + u'/' + QLatin1String(folder)));
-        for (const char* name : {"alarm.wav", "bell.WAV", "chime.wav", "gong.wav", "readme.txt"}) {
+        // One of them holds no sound: the picture shows it greyed.
+        for (const char* name :
+             {"alarm.wav", "bell.WAV", "chime.wav", "gong.wav", "readme.txt", "silence.wav"}) {
             QFile f(sounds + u'/' + QLatin1String(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
+            if (f.fileName().endsWith(u".wav", Qt::CaseInsensitive))
+                f.write(waveFile(f.fileName().endsWith(u"silence.wav") ? 0 : 2205));
         }
         const QString before = QDir::currentPath();
         QDir::setCurrent(sounds);
@@ -114,7 +118,7 @@ private slots:
         QDir::setCurrent(before);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QTRY_COMPARE(dlg.fileModel->rowCount(dlg.File1->rootIndex()), 4);
+        QTRY_COMPARE(dlg.fileModel->rowCount(dlg.File1->rootIndex()), 5);
         // Wait until every folder on the way to the sounds is read, so the tree shows all of them.
         for (QModelIndex i = dlg.dirModel->index(sounds); i.isValid(); i = i.parent()) {
             const QString path = dlg.dirModel->filePath(i);

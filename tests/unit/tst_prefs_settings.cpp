@@ -2,6 +2,7 @@
 // unusual stored values, the language switch with OK or Cancel, recolouring, the sound controls.
 #include "testsupport.h"
 
+#include "core/instanceguard.h"
 #include "core/palette.h"
 #include "note/paplet.h"
 #include "prefs/frmset.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -55,6 +57,13 @@ QColor textBack(const Paplet* p) {
 }
 QColor textFore(const Paplet* p) {
     return p->txtpaplet->palette().color(QPalette::Text);
+}
+
+// The button texts Qt itself gives a Yes/No message box, in whatever language Qt speaks now.
+QStringList yesNoTexts() {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("t"), QStringLiteral("q"),
+                    QMessageBox::Yes | QMessageBox::No);
+    return {box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text()};
 }
 
 QStringList items(const QComboBox* c) {
@@ -245,6 +254,29 @@ private slots:
         QCOMPARE(t.state().repeatwave, true);
     }
 
+    // A path longer than its field shows its end, the file name, after an ellipsis; a long font description
+    // shows its start. Either way the field keeps the whole text, and shows it as its tip.
+    void longTextsAreElidedWhereTheyMatterLeast() {
+        TestApp t;
+        defaults(t.state());
+        const QString path = QStringLiteral(
+            "/home/someone/Music/Alarm sounds/a rather long folder name/and one more/bell.wav");
+        t.state().wave = path;
+        t.state().font = QStringLiteral("A Font Family With A Very Long Name Indeed Condensed");
+        FrmSet dlg(*t.app);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCOMPARE(dlg.lblwave->text(), path);
+        QCOMPARE(dlg.lblwave->toolTip(), path);
+        const QString wave = dlg.lblwave->shownText();
+        QVERIFY2(wave.startsWith(QChar(0x2026)) && wave.endsWith(QStringLiteral("/bell.wav")),
+                 qPrintable(wave));
+        const QString font = dlg.lblfont->shownText();
+        QVERIFY2(font.startsWith(QStringLiteral("A Font")) && font.endsWith(QChar(0x2026)), qPrintable(font));
+        QCOMPARE(dlg.lblfont->text(), dlg.lblfont->toolTip());
+        QVERIFY(dlg.lblfont->text().endsWith(QStringLiteral(" 10 pt")));
+    }
+
     // Values the lists cannot show come from a hand-edited or foreign store: the dialog shows the entry in
     // force and leaves the stored text alone until the user picks an entry.
     void unusualStoredValuesAreKept_data() {
@@ -400,6 +432,27 @@ private slots:
         QCOMPARE(text->captstr, QStringLiteral("shopping"));
         QCOMPARE(fm.listpaplets.value(2)->text(), QStringLiteral("shopping"));
         QCOMPARE(goneEmpty->captstr, QStringLiteral("untitled"));
+    }
+
+    // Qt's own texts (message box buttons, text box menus) speak the program's language: German from the
+    // start when it is stored, switched at once with the language list, and English again when the program
+    // is gone.
+    void qtsOwnTextsFollowTheLanguage() {
+        const QStringList english{QStringLiteral("&Yes"), QStringLiteral("&No")};
+        const QStringList german{QStringLiteral("&Ja"), QStringLiteral("&Nein")};
+        {
+            TestApp t;
+            t.seed("[Settings]\nlanguage=1\n");
+            InstanceGuard guard(t.dir.filePath(QStringLiteral("lock")));
+            QVERIFY(t.app->startup(guard));
+            QCOMPARE(yesNoTexts(), german);
+            FrmSet dlg(*t.app);
+            dlg.onCbolangActivated(0);
+            QCOMPARE(yesNoTexts(), english);
+            dlg.onCbolangActivated(1);
+            QCOMPARE(yesNoTexts(), german);
+        }
+        QCOMPARE(yesNoTexts(), english);
     }
 
     void closingLeavesTheBandAndRestoresOnTopNotes() {

@@ -26,17 +26,22 @@ void defaults(AppState& s) {
     s.wavedevs = 1;
 }
 
-// A folder with two wave files (one named in capitals), a text file and a subfolder with one more wave.
+// A folder with two playable wave files (one named in capitals), one without sound, a text file and a
+// subfolder with one more wave.
 struct SoundFolder {
     QTemporaryDir dir;
     SoundFolder() {
-        for (const char* name : {"a.wav", "B.WAV", "c.txt", "sub/inner.Wav"}) {
-            const QString path = dir.filePath(QLatin1String(name));
-            QDir().mkpath(QFileInfo(path).path());
-            QFile f(path);
-            if (f.open(QIODevice::WriteOnly))
-                f.write("RIFF");
-        }
+        const QByteArray sound = waveFile(2205);
+        for (const char* name : {"a.wav", "B.WAV", "c.txt", "sub/inner.Wav"})
+            write(name, sound);
+        write("silent.wav", waveFile(0));
+    }
+    void write(const char* name, const QByteArray& bytes) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
     }
     QString path() const { return dir.path(); }
 };
@@ -157,10 +162,10 @@ private slots:
         TestApp t;
         defaults(t.state());
         FrmWave dlg(*t.app);
-        showOn(dlg, folder.path(), 2);
+        showOn(dlg, folder.path(), 3);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(listedFiles(dlg), (QStringList{"B.WAV", "a.wav"}));
+        QCOMPARE(listedFiles(dlg), (QStringList{"B.WAV", "a.wav", "silent.wav"}));
         // Opening the subfolder in the tree lists its files.
         dlg.Dir1->setCurrentIndex(dlg.dirModel->index(folder.dir.filePath(QStringLiteral("sub"))));
         QTRY_COMPARE(listedFiles(dlg), QStringList{"inner.Wav"});
@@ -172,7 +177,7 @@ private slots:
         defaults(t.state());
         FrmSet owner(*t.app);
         FrmWave dlg(*t.app, &owner);
-        showOn(dlg, folder.path(), 2);
+        showOn(dlg, folder.path(), 3);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(!dlg.cmdok->isEnabled());
@@ -195,7 +200,7 @@ private slots:
         TestApp t;
         defaults(t.state());
         FrmWave dlg(*t.app);
-        showOn(dlg, folder.path(), 2);
+        showOn(dlg, folder.path(), 3);
         if (QTest::currentTestFailed())
             return;
         clickFile(dlg, QStringLiteral("a.wav"));
@@ -215,7 +220,7 @@ private slots:
         t.state().wave = QStringLiteral("/old/bell.wav");
         FrmSet owner(*t.app);
         FrmWave dlg(*t.app, &owner);
-        showOn(dlg, folder.path(), 2);
+        showOn(dlg, folder.path(), 3);
         if (QTest::currentTestFailed())
             return;
         clickFile(dlg, QStringLiteral("a.wav"));
@@ -223,6 +228,59 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
         QCOMPARE(t.state().wave, QStringLiteral("/old/bell.wav"));
         QCOMPARE(owner.lblwave->text(), QStringLiteral("/old/bell.wav"));
+    }
+
+    // A wave file the alarm could not play is listed greyed with the reason as its tip; choosing it says
+    // why in the dialog's language and leaves OK disabled, and a playable file afterwards is fine again.
+    void unplayableFilesAreRefusedWithTheReason_data() {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("English") << 0
+                                 << QString::fromUtf8(
+                                        "\u201Csilent.wav\u201D cannot be played: it holds no sound.");
+        QTest::newRow("German") << 1
+                                << QString::fromUtf8(
+                                       "\u201Esilent.wav\u201C kann nicht abgespielt werden: sie "
+                                       "enthält keinen Ton.");
+    }
+    void unplayableFilesAreRefusedWithTheReason() {
+        QFETCH(int, language);
+        QFETCH(QString, reason);
+        SoundFolder folder;
+        TestApp t;
+        defaults(t.state());
+        t.state().language = qint16(language);
+        FrmSet owner(*t.app);
+        FrmWave dlg(*t.app, &owner);
+        showOn(dlg, folder.path(), 3);
+        if (QTest::currentTestFailed())
+            return;
+        const QModelIndex silent = dlg.fileModel->index(folder.dir.filePath(QStringLiteral("silent.wav")));
+        const QModelIndex good = dlg.fileModel->index(folder.dir.filePath(QStringLiteral("a.wav")));
+        QCOMPARE(silent.data(Qt::ToolTipRole).toString(), reason);
+        QCOMPARE(silent.data(Qt::ForegroundRole).value<QBrush>().color(),
+                 QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+        QVERIFY(!good.data(Qt::ForegroundRole).isValid());
+
+        clickFile(dlg, QStringLiteral("silent.wav"));
+        QVERIFY(!dlg.cmdok->isEnabled());
+        QCOMPARE(dlg.lblrefusal->text(), reason);
+        dlg.onCmdokClicked();
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(t.state().wave, QStringLiteral("none"));
+
+        clickFile(dlg, QStringLiteral("a.wav"));
+        QVERIFY(dlg.cmdok->isEnabled());
+        QCOMPARE(dlg.lblrefusal->text(), QString());
+        // Spoilt after it was chosen: OK refuses it too.
+        {
+            QFile f(folder.dir.filePath(QStringLiteral("a.wav")));
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        }
+        dlg.onCmdokClicked();
+        QVERIFY(dlg.isVisible());
+        QVERIFY(!dlg.cmdok->isEnabled());
+        QCOMPARE(t.state().wave, QStringLiteral("none"));
     }
 
     void aFolderThatCannotBeReadShowsNoFiles() {
@@ -243,7 +301,7 @@ private slots:
         QCOMPARE(t.state().wave, QStringLiteral("none"));
         // A readable folder afterwards lists again.
         dlg.setDirectory(folder.path());
-        QTRY_COMPARE(listedFiles(dlg).size(), 2);
+        QTRY_COMPARE(listedFiles(dlg).size(), 3);
     }
 };
 

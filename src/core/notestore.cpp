@@ -66,7 +66,8 @@ Layout layout(const SettingsStore& store) {
     }
     const auto counted = std::upper_bound(present.cbegin(), present.cend(), *total);
     const qsizetype missing = *total - (counted - present.cbegin());
-    if (missing > Layout::maxMissing) {
+    // In a file cut short, the sections after the cut are lost, not missing: no "empty" notes for them.
+    if (missing > Layout::maxMissing || store.wasCutShort()) {
         l.sections = present;
         l.damaged = true;
         return l;

@@ -34,8 +34,8 @@ QString section(int k); // "Paplet <k>"
 
 // Where the notes come from. "Total" counts them, but a count that does not match the sections never
 // costs a note: sections numbered above "Total" are loaded after the counted ones; a few missing sections
-// (up to maxMissing) stay "empty" notes; a count far beyond the sections present (damage, or a file cut
-// short) loads the sections that are there, in order, and nothing else.
+// (up to maxMissing) stay "empty" notes; a count far beyond the sections present (damage), or a file cut
+// short, loads the sections that are there, in order, and nothing else.
 struct Layout {
     static constexpr int maxMissing = 10;
     // Note i (from 1) comes from section "Paplet <sections[i - 1]>"; 0 for a counted section that is

@@ -81,8 +81,12 @@ QString dailyCopySentence(const SettingsStore& store, bool german) {
     const QString copy = store.newestDailyCopy();
     if (copy.isEmpty())
         return QString();
-    return german ? QStringLiteral("\n\nDie letzte tägliche Sicherung ist\n%1").arg(native(copy))
-                  : QStringLiteral("\n\nThe latest daily copy is\n%1").arg(native(copy));
+    return german ? QStringLiteral("\n\nDie neueste tägliche Kopie (die Datei vor der ersten Änderung jenes "
+                                   "Tages) ist\n%1")
+                        .arg(native(copy))
+                  : QStringLiteral("\n\nThe newest daily copy (the file before the first change of its day) "
+                                   "is\n%1")
+                        .arg(native(copy));
 }
 } // namespace
 

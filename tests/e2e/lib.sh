@@ -436,3 +436,25 @@ a = array.array("h")
 a.frombytes(data[: len(data) // 2 * 2])
 print(max((abs(x) for x in a), default=0))' "$1"
 }
+
+# ---- message boxes ----------------------------------------------------------------------------------
+
+# message_box PID: the id of PID's open message box (a dialog window; notes are titled "Zovuzor" too)
+message_box() {
+    local pid=$1 id
+    for id in $(client_windows "$pid"); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DIALOG' &&
+            titled "$id" '^Zovuzor$' && { echo "$id"; return 0; }
+    done
+    return 1
+}
+
+# dismiss_message PID TIMEOUT_S [SHOTNAME]: wait for PID's message box, screenshot it, press Return
+dismiss_message() {
+    local pid=$1 box
+    box=$(poll_out "$2" message_box "$pid") || return 1
+    screenshot "${3:-message}"
+    activate "$box" || return 1
+    xdotool key Return
+    poll 5 gone "$box"
+}

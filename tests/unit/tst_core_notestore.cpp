@@ -231,14 +231,20 @@ private slots:
             << QByteArray("font=Arial") << QList<int>{} << QList<int>{} << false;
         QTest::newRow("Total 2, no notes")
             << QByteArray("Total=2") << QList<int>{} << QList<int>{0, 0} << false;
+        QTest::newRow("cut short") << QByteArray("Total=5") << QList<int>{1, 2, 3} << QList<int>{1, 2, 3}
+                                   << true;
     }
     void layout() {
         QFETCH(QByteArray, settings);
         QFETCH(QList<int>, present);
-        QByteArray ini = "[Settings]\n" + settings + "\n";
+        const bool cut = QByteArrayView(QTest::currentDataTag()) == "cut short";
+        // a file this program wrote: it ends with its last line unless cut short
+        QByteArray ini = "; Zovuzor notes and settings\n[Settings]\n" + settings + "\n";
+        ini += "[Paplet%2001]\ntext=not a note\n[Paplet%2040000]\ntext=beyond the largest number\n";
         for (int k : present)
             ini += "[Paplet%20" + QByteArray::number(k) + "]\ntext=" + QByteArray::number(k) + "\n";
-        ini += "[Paplet%2001]\ntext=not a note\n[Paplet%2040000]\ntext=beyond the largest number\n";
+        if (!cut)
+            ini += "; end\n";
         Store s(ini);
         const notestore::Layout l = notestore::layout(*s);
         QTEST(l.sections, "expected");

@@ -30,6 +30,9 @@ constexpr char eol[] = "\r\n";
 constexpr char eol[] = "\n";
 #endif
 
+// Up to this many keys a section is searched from the start; beyond, it keeps an index.
+constexpr qsizetype searchedKeys = 24;
+
 const QString settingsSection = QStringLiteral("Settings");
 const QString totalKey = QStringLiteral("Total");
 const QString notePrefix = QStringLiteral("Paplet ");
@@ -191,6 +194,18 @@ QString SettingsStore::path() const {
     return m_path;
 }
 
+// The file itself: where the store's name is a symbolic link, the file it points to (a save replaces
+// that file and keeps the link).
+QString SettingsStore::file() const {
+    const QFileInfo fi(m_path);
+    if (fi.isSymLink()) {
+        const QString target = fi.canonicalFilePath();
+        if (!target.isEmpty())
+            return target;
+    }
+    return m_path;
+}
+
 void SettingsStore::open() {
 #ifdef Q_OS_UNIX
     ignoreFileSizeSignal();
@@ -238,11 +253,6 @@ SettingsStore::Section& SettingsStore::sectionFor(const QString& name) {
     }
     return *s;
 }
-
-namespace {
-// Up to this many keys a section is searched from the start; beyond, it keeps an index.
-constexpr qsizetype searchedKeys = 24;
-} // namespace
 
 qsizetype SettingsStore::Section::indexOf(const QString& key) const {
     if (entries.size() <= searchedKeys) {
@@ -434,7 +444,7 @@ bool SettingsStore::checkWritten(const QByteArray& bytes, const QList<Line>& lin
 }
 
 bool SettingsStore::sync() {
-    const QFileInfo target(m_path);
+    const QFileInfo target(file());
     const QString folder = target.absolutePath();
     if (!m_leftoversChecked) {
         m_leftoversChecked = true;
@@ -463,17 +473,16 @@ bool SettingsStore::sync() {
     const QByteArray bytes = serialize(all, m_original.size());
     if (!checkWritten(bytes, all))
         return false;
-    if (target.exists() && readWhole(m_path) == bytes) {
+    if (target.exists() && readWhole(file()) == bytes) {
         m_dirty = false; // the file already says all of it
         return true;
     }
     if (!replaceFile(bytes))
         return false;
-    QFile::setPermissions(m_path, privateFile);
+    QFile::setPermissions(file(), privateFile);
     if (m_path == defaultPath())
         QFile::setPermissions(folder, privateFolder);
     m_dirty = false;
-    m_original.clear();
     return true;
 }
 
@@ -481,8 +490,8 @@ bool SettingsStore::sync() {
 // mix. Every write error stops the rename, and the bytes on disk are read back before they replace the
 // file.
 bool SettingsStore::replaceFile(const QByteArray& bytes) {
-    const QString folder = QFileInfo(m_path).absolutePath();
-    const QString temp = tempPathFor(m_path);
+    const QString folder = QFileInfo(file()).absolutePath();
+    const QString temp = tempPathFor(file());
 #ifdef Q_OS_UNIX
     const QByteArray tempName = QFile::encodeName(temp);
     auto failErrno = [&](int err) {
@@ -506,12 +515,12 @@ bool SettingsStore::replaceFile(const QByteArray& bytes) {
         return fail(Failure::ReadBackDiffers);
     }
     keepDailyCopy();
-    if (::rename(tempName.constData(), QFile::encodeName(m_path).constData()) != 0)
+    if (::rename(tempName.constData(), QFile::encodeName(file()).constData()) != 0)
         return failErrno(errno);
     syncFolder(folder);
     return true;
 #else
-    QSaveFile save(m_path);
+    QSaveFile save(file());
     save.setDirectWriteFallback(false);
     if (!save.open(QIODevice::WriteOnly))
         return fail(Failure::WriteFailed, save.errorString());
@@ -525,7 +534,7 @@ bool SettingsStore::replaceFile(const QByteArray& bytes) {
     keepDailyCopy();
     if (!save.commit())
         return fail(Failure::WriteFailed, save.errorString());
-    if (readWhole(m_path) != bytes)
+    if (readWhole(file()) != bytes)
         return fail(Failure::ReadBackDiffers);
     Q_UNUSED(temp);
     return true;
@@ -537,7 +546,7 @@ void SettingsStore::setToday(std::function<QDate()> today) {
 }
 
 QStringList SettingsStore::dailyCopies() const {
-    const QFileInfo fi(m_path);
+    const QFileInfo fi(file());
     const QString prefix = fi.fileName() + u'.';
     QStringList copies;
     for (const QString& name : QDir(fi.absolutePath())
@@ -557,25 +566,25 @@ QString SettingsStore::newestDailyCopy() const {
 // The file as it stands, kept as today's copy unless there is one already; the oldest copies beyond
 // the newest seven go. A copy that cannot be made does not stop the save.
 void SettingsStore::keepDailyCopy() {
-    if (!QFileInfo(m_path).isFile())
+    if (!QFileInfo(file()).isFile())
         return;
     const QDate today = m_today ? m_today() : QDate::currentDate();
     if (!today.isValid())
         return;
-    const QString copy = m_path + u'.' + today.toString(u"yyyy-MM-dd");
+    const QString copy = file() + u'.' + today.toString(u"yyyy-MM-dd");
     if (QFileInfo::exists(copy))
         return;
     bool made = false;
 #ifdef Q_OS_UNIX
     // A second name for the file about to be replaced: nothing to copy, and never half written.
-    made = ::link(QFile::encodeName(m_path).constData(), QFile::encodeName(copy).constData()) == 0;
+    made = ::link(QFile::encodeName(file()).constData(), QFile::encodeName(copy).constData()) == 0;
     if (made)
         ::chmod(QFile::encodeName(copy).constData(), 0600);
 #endif
     if (!made) {
         const QString temp = tempPathFor(copy);
         QFile::remove(temp);
-        const std::optional<QByteArray> current = readWhole(m_path);
+        const std::optional<QByteArray> current = readWhole(file());
         if (!current || !writeNewFile(temp, *current) || !QFile::rename(temp, copy)) {
             QFile::remove(temp);
             return;
@@ -592,7 +601,7 @@ void SettingsStore::removeLeftovers(const QString& folder) const {
     QDir dir(folder);
     if (!dir.exists() || !writable(QFileInfo(folder)))
         return;
-    const QString name = QFileInfo(m_path).fileName();
+    const QString name = QFileInfo(file()).fileName();
     for (const QString& temp : dir.entryList(
              {name + QStringLiteral(".saving"), name + QStringLiteral(".\?\?\?\?-\?\?-\?\?.saving")},
              QDir::Files | QDir::Hidden | QDir::System))

@@ -99,6 +99,7 @@ private:
     };
 
     void open();
+    QString file() const;
     Section& sectionFor(const QString& name);
     static void put(Section& s, const QString& key, const QString& text);
     const QString* find(const QString& section, const QString& key) const;
@@ -120,7 +121,7 @@ private:
     bool m_cutShort = false;
     bool m_unreadable = false;
     bool m_leftoversChecked = false;
-    QByteArray m_original; // the file's bytes as read, until a save replaces them
+    QByteArray m_original; // the file's bytes as read at start
     QString m_backupPath;
     Failure m_failure = Failure::None;
     QString m_failureDetail;

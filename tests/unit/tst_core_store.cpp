@@ -657,6 +657,21 @@ private slots:
         QCOMPARE(SettingsStore(path()).read("Settings", "font", ""), QStringLiteral("day 9, later"));
     }
 
+    // A store whose name is a link to a file elsewhere (a dotfiles folder): the save writes that file and
+    // the link stays.
+    void linkedStoreStaysLinked() {
+        QVERIFY(QDir().mkpath(path("dotfiles")));
+        writeBytes(path("dotfiles/paplt32.ini"), "[Settings]\nfont=Arial\n");
+        QVERIFY(QFile::link(path("dotfiles/paplt32.ini"), path()));
+        SettingsStore s(path());
+        s.write("Settings", "font", "Verdana");
+        QVERIFY(s.sync());
+        QVERIFY(QFileInfo(path()).isSymLink());
+        QCOMPARE(SettingsStore(path("dotfiles/paplt32.ini")).read("Settings", "font", ""),
+                 QStringLiteral("Verdana"));
+        QCOMPARE(QDir(path("dotfiles")).entryList(QDir::Files | QDir::Hidden).size(), 2); // and today's copy
+    }
+
     void unchangedStoreIsNotRewritten() {
         writeBytes(path(), "[Settings]\nfont=Arial\n; my notes\n");
         SettingsStore s(path());

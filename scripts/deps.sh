@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs what Zovuzor needs on Debian 12, quietly, and only what is missing.
 #
-#   scripts/deps.sh build   compiler, CMake/Ninja, Qt 6, fonts, the en_US/de_DE UTF-8 locales
+#   scripts/deps.sh build   compiler, CMake/Ninja, Qt 6, fonts, the en_US/de_DE/en_GB UTF-8 locales
 #   scripts/deps.sh package the build list plus what makes the Debian package (dpkg-shlibdeps, file)
 #   scripts/deps.sh test    all of the above plus the headless desktop used by the end-to-end tests
 #
@@ -51,10 +51,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     rm -f "$aptlog"
 fi
 
-# Dates and times are shown in the user's regional formats; the tests run under both of these.
+# Dates and times are shown in the user's regional formats; the tests run under these (en_GB: a change
+# of the regional format between runs).
 need_locales=()
 have=$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]')
-for l in en_US de_DE; do
+for l in en_US de_DE en_GB; do
     lc=$(echo "$l" | tr '[:upper:]' '[:lower:]')
     grep -qx "$lc.utf8" <<<"$have" || need_locales+=("$l")
 done

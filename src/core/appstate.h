@@ -22,6 +22,12 @@ struct NoteState {
     QString captstr;
     qint16 ioldheight = 0;
     QString notetag;
+    // The stored alarm date and time texts when they could not be read (a regional format the user no
+    // longer has): the note has no alarm, and the texts are saved back as they were until its alarm is
+    // set or cleared.
+    bool alarmkept = false;
+    QString keptdate;
+    QString kepttime;
 };
 
 // The program-wide record: the persisted settings and the run-time values every window reads and writes

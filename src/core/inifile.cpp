@@ -1,40 +1,109 @@
 #include "inifile.h"
 
-#include <QList>
 #include <QStringDecoder>
 
 namespace inifile {
 
 namespace {
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
 }
 
-QString trimmedUtf8(const QByteArray& bytes) {
-    return QString::fromUtf8(bytes).trimmed();
+bool isBlankOrLineEnd(char c) {
+    return c == ' ' || c == '\t' || isLineEnd(c);
+}
+
+int hexValue(char16_t c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+int octValue(char c) {
+    return c >= '0' && c <= '7' ? c - '0' : -1;
+}
+
+constexpr char upperHex[] = "0123456789ABCDEF";
+
+void appendHex(QByteArray& out, uint value, int minDigits, const char* digits) {
+    char buf[8];
+    int n = 0;
+    do {
+        buf[n++] = digits[value % 16];
+        value /= 16;
+    } while (value != 0 || n < minDigits);
+    while (n > 0)
+        out += buf[--n];
+}
+
+// Characters that a reader or an editor could change or drop when written as they are.
+bool needsEscape(char16_t c) {
+    return c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f) || c == 0x2028 || c == 0x2029 || c == 0xfeff ||
+           c == 0xfffe || c == 0xffff;
+}
+
+void appendUtf8(QByteArray& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xc0 | (c >> 6));
+        out += char(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        out += char(0xe0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3f));
+        out += char(0x80 | (c & 0x3f));
+    } else {
+        out += char(0xf0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3f));
+        out += char(0x80 | ((c >> 6) & 0x3f));
+        out += char(0x80 | (c & 0x3f));
+    }
+}
+
+// Drops a trailing run of blanks, but none before `limit` (what an escape or a quote produced stays).
+void chopBlanks(QString& s, qsizetype limit) {
+    qsizetype n = s.size();
+    while (n > limit && (s[n - 1] == u' ' || s[n - 1] == u'\t'))
+        --n;
+    s.truncate(n);
 }
 } // namespace
 
-QString decodeName(const QString& name) {
+QString readName(QByteArrayView bytes) {
+    const QString decoded = QString::fromUtf8(bytes);
     QString out;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name[i];
+    out.reserve(decoded.size());
+    for (qsizetype i = 0; i < decoded.size(); ++i) {
+        const QChar c = decoded[i];
         if (c == u'\\') {
             out += u'/';
             continue;
         }
-        if (c != u'%' || i + 1 >= name.size()) {
+        if (c != u'%' || i + 1 >= decoded.size()) {
             out += c;
             continue;
         }
         qsizetype first = i + 1;
         int digits = 2;
-        if (name[first] == u'U') {
+        if (decoded[first] == u'U') {
             ++first;
             digits = 4;
         }
-        bool ok = false;
-        const uint code = first + digits <= name.size() ? name.mid(first, digits).toUInt(&ok, 16) : 0;
+        if (first + digits > decoded.size()) {
+            out += c;
+            continue;
+        }
+        uint code = 0;
+        bool ok = true;
+        for (qsizetype k = first; k < first + digits; ++k) {
+            const int h = hexValue(decoded[k].unicode());
+            ok = ok && h >= 0;
+            code = code * 16 + uint(std::max(h, 0));
+        }
         if (!ok) {
             out += c;
             continue;
@@ -45,118 +114,303 @@ QString decodeName(const QString& name) {
     return out;
 }
 
-QString unescapeRaw(const QString& raw) {
+QString readValue(QByteArrayView str) {
     QString out;
+    out.reserve(str.size());
+    bool inQuotes = false;
     bool quoted = false;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const QChar c = raw[i];
-        if (c == u'"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (c != u'\\' || i + 1 >= raw.size()) {
-            out += c;
-            continue;
-        }
-        const QChar e = raw[++i];
-        switch (e.unicode()) {
-        case 'a':
-            out += u'\a';
-            break;
-        case 'b':
-            out += u'\b';
-            break;
-        case 'f':
-            out += u'\f';
-            break;
-        case 'n':
-            out += u'\n';
-            break;
-        case 'r':
-            out += u'\r';
-            break;
-        case 't':
-            out += u'\t';
-            break;
-        case 'v':
-            out += u'\v';
-            break;
-        case '0':
-            out += QChar(u'\0');
-            break;
-        default:
-            out += e;
-            break;
+    qsizetype i = 0;
+    const qsizetype n = str.size();
+    auto skipBlanks = [&] {
+        while (i < n && (str[i] == ' ' || str[i] == '\t'))
+            ++i;
+    };
+    skipBlanks();
+    qsizetype chopLimit = 0;
+    while (i < n) {
+        const char c = str[i];
+        if (c == '\\') {
+            if (++i >= n)
+                break;
+            const char e = str[i++];
+            switch (e) {
+            case 'a':
+                out += u'\a';
+                break;
+            case 'b':
+                out += u'\b';
+                break;
+            case 'f':
+                out += u'\f';
+                break;
+            case 'n':
+                out += u'\n';
+                break;
+            case 'r':
+                out += u'\r';
+                break;
+            case 't':
+                out += u'\t';
+                break;
+            case 'v':
+                out += u'\v';
+                break;
+            case '"':
+            case '?':
+            case '\'':
+            case '\\':
+                out += QLatin1Char(e);
+                break;
+            case 'x':
+                if (i < n && hexValue(uchar(str[i])) >= 0) {
+                    char16_t v = 0;
+                    for (int h; i < n && (h = hexValue(uchar(str[i]))) >= 0; ++i)
+                        v = char16_t(v * 16 + h);
+                    out += QChar(v);
+                }
+                break;
+            case '\n':
+            case '\r':
+                // An escaped line end joins the next line ("\r\n" and "\n\r" count as one).
+                if (i < n && isLineEnd(str[i]) && str[i] != e)
+                    ++i;
+                break;
+            default:
+                if (int o = octValue(e); o >= 0) {
+                    char16_t v = char16_t(o);
+                    for (; i < n && (o = octValue(str[i])) >= 0; ++i)
+                        v = char16_t(v * 8 + o);
+                    out += QChar(v);
+                }
+                // any other escaped character is dropped, as QSettings does
+                break;
+            }
+            chopLimit = out.size();
+        } else if (c == '"') {
+            ++i;
+            quoted = true;
+            inQuotes = !inQuotes;
+            if (!inQuotes) {
+                skipBlanks();
+                chopLimit = out.size();
+            }
+        } else {
+            qsizetype j = i + 1;
+            while (j < n && str[j] != '\\' && str[j] != '"')
+                ++j;
+            out += QString::fromUtf8(str.sliced(i, j - i));
+            i = j;
         }
     }
+    if (!quoted)
+        chopBlanks(out, chopLimit);
+
+    // QSettings' own markers for texts: "@@" stands for a leading "@", "@String(...)" for a text with NUL
+    // characters. Every other "@..." is the user's text.
+    if (out.startsWith(u"@@"))
+        out.remove(0, 1);
+    else if (out.startsWith(u"@String(") && out.endsWith(u')'))
+        out = out.sliced(8, out.size() - 9);
     return out;
 }
 
-Scan scan(const QByteArray& data) {
-    Scan result;
-    result.repaired.reserve(data.size() + 16);
+void appendName(QByteArray& out, QStringView name) {
+    for (const QChar qc : name) {
+        const char16_t c = qc.unicode();
+        if (c == '/') {
+            out += '\\';
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                   c == '-' || c == '.') {
+            out += char(c);
+        } else if (c <= 0xff) {
+            out += '%';
+            appendHex(out, c, 2, upperHex);
+        } else {
+            out += "%U";
+            appendHex(out, c, 4, upperHex);
+        }
+    }
+}
 
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString decoded = utf8.decode(data);
-    if (utf8.hasError() || data.contains('\0'))
+void appendValue(QByteArray& out, QStringView text) {
+    const qsizetype start = out.size();
+    bool needsQuotes = false;
+    // After "\x" escapes a reader takes every following hex digit into the escape: such digits are
+    // escaped too.
+    bool escapeHexDigit = false;
+    if (text.startsWith(u'@'))
+        out += '@';
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == ';' || c == ',' || c == '=')
+            needsQuotes = true;
+        if (escapeHexDigit && c < 0x80 && hexValue(c) >= 0) {
+            out += "\\x";
+            appendHex(out, c, 1, "0123456789abcdef");
+            continue;
+        }
+        escapeHexDigit = false;
+        switch (c) {
+        case '\a':
+            out += "\\a";
+            continue;
+        case '\b':
+            out += "\\b";
+            continue;
+        case '\f':
+            out += "\\f";
+            continue;
+        case '\n':
+            out += "\\n";
+            continue;
+        case '\r':
+            out += "\\r";
+            continue;
+        case '\t':
+            out += "\\t";
+            continue;
+        case '\v':
+            out += "\\v";
+            continue;
+        case '"':
+            out += "\\\"";
+            continue;
+        case '\\':
+            out += "\\\\";
+            continue;
+        default:
+            break;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            appendUtf8(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+            ++i;
+        } else if (needsEscape(c) || QChar::isSurrogate(c)) {
+            out += "\\x";
+            appendHex(out, c, 1, "0123456789abcdef");
+            escapeHexDigit = true;
+        } else {
+            appendUtf8(out, c);
+        }
+    }
+    if (needsQuotes || (out.size() > start && (out[start] == ' ' || out.back() == ' '))) {
+        out.insert(start, '"');
+        out += '"';
+    }
+}
+
+Parsed parse(QByteArrayView data) {
+    Parsed result;
+    if (data.startsWith("\xef\xbb\xbf"))
+        data = data.sliced(3);
+    {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString decoded = utf8(data);
+        if (utf8.hasError() || data.contains('\0'))
+            result.damaged = true;
+    }
+    const QByteArrayView header(headerLine);
+    const bool ours = data.startsWith(header.first(9)); // "; Zovuzor"
+    // Cut short within its first line, a file of ours holds only the start of that line.
+    if (data.size() >= 3 && !ours && header.startsWith(data)) {
+        result.cutShort = true;
         result.damaged = true;
+        return result;
+    }
+    bool sawEnd = false;
 
+    const qsizetype n = data.size();
     QString section;
     qsizetype pos = 0;
-    while (pos < data.size()) {
-        // One logical line: physical lines joined while a backslash escapes the line end.
-        qsizetype end = pos;
-        bool quoted = false;
-        bool comment = false;
+    while (true) {
+        while (pos < n && isBlankOrLineEnd(data[pos]))
+            ++pos;
+        if (pos >= n)
+            break;
+        if (data[pos] == ';') {
+            const qsizetype start = pos;
+            while (pos < n && !isLineEnd(data[pos]))
+                ++pos;
+            if (data.sliced(start, pos - start).trimmed() == QByteArrayView(endLine))
+                sawEnd = true;
+            continue;
+        }
+
+        // One line: up to a line end or a comment outside quotes; an escaped line end continues it. A
+        // quote still open at the line end closes there.
+        const qsizetype start = pos;
         qsizetype equals = -1;
-        qsizetype valueEnd = -1;
-        qsizetype first = pos;
-        while (first < data.size() && isBlank(data[first]))
-            ++first;
-        const bool commentLine = first < data.size() && data[first] == ';';
-        for (; end < data.size() && data[end] != '\n' && data[end] != '\r'; ++end) {
-            const char c = data[end];
-            if (comment || commentLine)
-                continue;
-            if (c == '\\' && end + 1 < data.size()) {
-                ++end; // an escaped character, also an escaped line end ("\r\n" as one)
-                if (data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n')
-                    ++end;
+        bool inQuotes = false;
+        bool comment = false;
+        qsizetype i = pos;
+        while (i < n) {
+            const char c = data[i];
+            if (isLineEnd(c))
+                break;
+            if (c == '\\') {
+                if (++i < n) {
+                    const char e = data[i++];
+                    if (isLineEnd(e) && i < n && isLineEnd(data[i]) && data[i] != e)
+                        ++i;
+                }
                 continue;
             }
             if (c == '"') {
-                quoted = !quoted;
-            } else if (c == '=' && !quoted && equals < 0) {
-                equals = end;
-            } else if (c == ';' && !quoted) {
-                comment = true; // the rest of the line is a comment
-                valueEnd = end;
+                inQuotes = !inQuotes;
+            } else if (c == '=' && !inQuotes && equals < 0) {
+                equals = i;
+            } else if (c == ';' && !inQuotes) {
+                comment = true;
+                break;
             }
+            ++i;
         }
-        if (valueEnd < 0)
-            valueEnd = end;
-        result.repaired += data.mid(pos, end - pos);
-        if (quoted) {
+        const qsizetype end = i;
+        if (inQuotes)
             result.damaged = true;
-            result.repaired += '"';
-        }
-        if (end < data.size())
-            result.repaired += data[end]; // the line end as it was
+        pos = end;
+        if (comment)
+            while (pos < n && !isLineEnd(data[pos]))
+                ++pos;
 
-        const QByteArray trimmed = data.mid(pos, end - pos).trimmed();
-        if (!commentLine && trimmed.startsWith('[')) {
-            const qsizetype close = trimmed.indexOf(']');
-            if (close < 0)
+        const QByteArrayView line = data.sliced(start, end - start);
+        if (line.startsWith('[')) {
+            qsizetype close = line.indexOf(']');
+            if (close < 0) {
                 result.damaged = true;
-            section = decodeName(trimmedUtf8(close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1)));
-            if (section.compare(u"General", Qt::CaseInsensitive) == 0)
-                section.clear(); // the parser's name for keys outside every section
-        } else if (!commentLine && equals >= 0) {
-            const QString key = decodeName(trimmedUtf8(data.mid(pos, equals - pos)));
-            QString value = trimmedUtf8(data.mid(equals + 1, valueEnd - equals - 1));
-            result.raw.insert({section, key}, value);
+                close = line.size();
+            }
+            const QByteArrayView name = line.sliced(1, close - 1).trimmed();
+            if (name.compare("general", Qt::CaseInsensitive) == 0)
+                section.clear(); // QSettings' name for the keys outside every section
+            else if (name.compare("%general", Qt::CaseInsensitive) == 0)
+                section = QString::fromLatin1(name.sliced(1));
+            else
+                section = readName(name);
+            continue;
         }
-        pos = end + 1;
+        if (equals < 0) {
+            result.damaged = true;
+            continue;
+        }
+        QString key = readName(data.sliced(start, equals - start).trimmed());
+        Entry e;
+        if (!section.contains(u'/') && (!section.isEmpty() || !key.contains(u'/'))) {
+            e.section = section;
+            e.key = std::move(key);
+        } else {
+            // A name with "/" (written "\") reaches into a sub-section, as QSettings has it.
+            const QString full = section.isEmpty() ? key : section + u'/' + key;
+            const qsizetype slash = full.indexOf(u'/');
+            e.section = full.left(slash);
+            e.key = full.mid(slash + 1);
+        }
+        e.value = readValue(data.sliced(equals + 1, end - equals - 1));
+        result.entries.append(std::move(e));
+    }
+    if (ours && !sawEnd) {
+        result.cutShort = true;
+        result.damaged = true;
     }
     return result;
 }

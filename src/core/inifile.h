@@ -1,31 +1,52 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
-#include <QPair>
+#include <QByteArrayView>
+#include <QList>
 #include <QString>
+#include <QStringView>
 
-// A light look at an INI file as the store's parser sees it, for what that parser neither reports nor
-// keeps: lines it would run together, and the raw text of values it turns into lists.
+// The store's INI text, read and written by the program itself.
+//
+// Reading takes every file earlier versions wrote (through QSettings) the way QSettings reads it:
+// "[Paplet%201]" section names with %XX and %UXXXX escapes, values with quotes, backslash escapes
+// (\n, \t, \xHHHH, octal), "@@" for a leading "@", "@String(...)", ";" comments. Where QSettings would
+// turn a hand-written value into a list ("10,5") or a typed value ("@Rect(1 2 3 4)"), the user's text is
+// kept as it stands. Unlike QSettings, a U+FEFF at the start of a value is kept, and a quote left open
+// ends with its line instead of swallowing the lines after it.
+//
+// Writing produces text that QSettings reads back to the same values too, with every character that a
+// reader or an editor could change written as an escape: control characters, U+0085, U+2028, U+2029,
+// U+FEFF, U+FFFE, U+FFFF and unpaired surrogates.
 namespace inifile {
 
-struct Scan {
-    // The bytes with every quote left open at the end of a line closed there, so that one stray quote
-    // does not swallow the rest of the file.
-    QByteArray repaired;
-    // Something the parser would misread or drop: a quote left open, a section header without "]",
-    // bytes that are not UTF-8, NUL bytes.
-    bool damaged = false;
-    // The value text of every key as it stands in the file, after "=", blanks around it removed.
-    QHash<QPair<QString, QString>, QString> raw;
+// The first line of every file the program writes, and its last: a file that starts with the first but
+// lacks the last was cut short.
+inline constexpr char headerLine[] = "; Zovuzor notes and settings. A save writes this file whole; it ends "
+                                     "with the line \"; end\".";
+inline constexpr char endLine[] = "; end";
+
+struct Entry {
+    QString section; // "" for keys outside every section ("[General]")
+    QString key;
+    QString value;
 };
 
-Scan scan(const QByteArray& data);
+struct Parsed {
+    QList<Entry> entries; // in file order; where a key comes twice, the later one counts
+    // Something the reader had to guess at: a quote left open at the end of a line, a section header
+    // without "]", a line without "=", bytes that are not UTF-8, NUL bytes.
+    bool damaged = false;
+    // Written by this program (headerLine first) but without its last line.
+    bool cutShort = false;
+};
 
-// A raw value read as one text: quotes dropped, backslash escapes resolved, commas kept.
-QString unescapeRaw(const QString& raw);
+Parsed parse(QByteArrayView data);
 
-// A section or key name as the parser decodes it ("Paplet%201" -> "Paplet 1").
-QString decodeName(const QString& name);
+// Names and values as they stand in the file.
+void appendName(QByteArray& out, QStringView name);
+void appendValue(QByteArray& out, QStringView text);
+QString readName(QByteArrayView bytes);
+QString readValue(QByteArrayView bytes);
 
 } // namespace inifile

@@ -4,13 +4,16 @@
 #include "settingsstore.h"
 #include "values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace notestore {
 
 namespace {
 const QString settingsSection = QStringLiteral("Settings");
+const QString prefix = QStringLiteral("Paplet ");
 // Note numbers are 16-bit.
 constexpr int maxNotes = std::numeric_limits<qint16>::max();
 
@@ -20,19 +23,75 @@ qint16 toInt16(double v) {
     return static_cast<qint16>(std::clamp(std::round(v), double(std::numeric_limits<qint16>::min()),
                                           double(std::numeric_limits<qint16>::max())));
 }
+
+// The number of a note section ("Paplet 12" -> 12), or 0 for any other section ("Paplet 012", "Paplet 0").
+int noteNumber(const QString& name) {
+    if (!name.startsWith(prefix))
+        return 0;
+    const QStringView digits = QStringView(name).sliced(prefix.size());
+    bool ok = false;
+    const int n = digits.toInt(&ok);
+    return ok && n >= 1 && n <= maxNotes && QString::number(n) == digits ? n : 0;
+}
+
+std::optional<int> storedTotal(const SettingsStore& store) {
+    if (!store.contains(settingsSection, QStringLiteral("Total")))
+        return std::nullopt;
+    const auto total = values::number(store.read(settingsSection, QStringLiteral("Total"), QString()));
+    if (total && *total >= 0 && *total <= maxNotes && std::trunc(*total) == *total)
+        return static_cast<int>(*total);
+    return std::nullopt;
+}
 } // namespace
 
 QString section(int k) {
-    return QStringLiteral("Paplet %1").arg(k);
+    return prefix + QString::number(k);
+}
+
+Layout layout(const SettingsStore& store) {
+    QList<int> present;
+    for (const QString& name : store.sections())
+        if (const int n = noteNumber(name))
+            present.append(n);
+    std::sort(present.begin(), present.end());
+
+    Layout l;
+    l.highest = present.isEmpty() ? 0 : present.last();
+    const std::optional<int> total = storedTotal(store);
+    if (!total) {
+        // No usable count (hand-edited, damaged, or lost with its section): every note that is there.
+        l.sections = present;
+        l.damaged = !present.isEmpty();
+        return l;
+    }
+    const auto counted = std::upper_bound(present.cbegin(), present.cend(), *total);
+    const qsizetype missing = *total - (counted - present.cbegin());
+    // In a file cut short, the sections after the cut are lost, not missing: no "empty" notes for them.
+    if (missing > Layout::maxMissing || store.wasCutShort()) {
+        l.sections = present;
+        l.damaged = true;
+        return l;
+    }
+    l.sections.reserve(*total + (present.cend() - counted));
+    for (int k = 1, next = 0; k <= *total; ++k) {
+        const bool there = next < present.size() && present[next] == k;
+        l.sections.append(there ? k : 0);
+        next += there;
+    }
+    for (auto it = counted; it != present.cend(); ++it)
+        l.sections.append(*it);
+    l.damaged = counted != present.cend();
+    return l;
+}
+
+int storedCount(const SettingsStore& store) {
+    return int(layout(store).sections.size());
 }
 
 StoredNote read(const SettingsStore& store, int k, double defaultHeight, double defaultWidth) {
-    const QString s = section(k);
+    const QString s = k >= 1 ? section(k) : QString();
     auto text = [&](const char* key) -> std::optional<QString> {
-        const QString name = QString::fromLatin1(key);
-        if (!store.contains(s, name))
-            return std::nullopt;
-        return store.read(s, name, QString());
+        return s.isEmpty() ? std::nullopt : store.value(s, QString::fromLatin1(key));
     };
     auto num = [&](const char* key, double fallback) {
         const auto t = text(key);
@@ -57,15 +116,24 @@ StoredNote read(const SettingsStore& store, int k, double defaultHeight, double 
     n.width = num("width", defaultWidth);
     n.ringearly = int16("ringearly", 5);
     n.hasrung = flag("hasrung", false);
-    if (auto t = text("date")) {
-        bool ok = false;
-        const QDate d = regional::parseDate(*t, &ok);
-        n.date = ok ? d : QDate();
-    }
-    if (auto t = text("time")) {
-        bool ok = false;
-        const QTime v = regional::parseTime(*t, &ok);
-        n.time = ok ? v : QTime(0, 0);
+
+    const auto dateText = text("date");
+    const auto timeText = text("time");
+    bool dateOk = true;
+    bool timeOk = true;
+    if (dateText)
+        n.date = regional::readStoredDate(
+            *dateText, store.read(settingsSection, QStringLiteral("dateformat"), QString()), &dateOk);
+    if (timeText)
+        n.time = regional::readStoredTime(
+            *timeText, store.read(settingsSection, QStringLiteral("timeformat"), QString()), &timeOk);
+    if (!dateOk || !timeOk) {
+        // Never guessed: no alarm in memory, and the texts go back to the store as they were.
+        n.date = QDate();
+        n.time = QTime(0, 0);
+        n.alarmUnread = true;
+        n.dateText = dateText.value_or(QStringLiteral("00:00:00"));
+        n.timeText = timeText.value_or(QStringLiteral("00:00:00"));
     }
     n.ontop = flag("ontop", false);
     n.visible = flag("visible", true);
@@ -83,28 +151,16 @@ void write(SettingsStore& store, int k, const StoredNote& note) {
     put("width", values::numberText(note.width));
     put("hasrung", values::flagText(note.hasrung));
     put("ringearly", QString::number(note.ringearly));
-    put("date", regional::storedDate(note.date));
-    put("time", regional::storedTime(note.time));
+    put("date", note.alarmUnread ? note.dateText : regional::storedDate(note.date));
+    put("time", note.alarmUnread ? note.timeText : regional::storedTime(note.time));
     put("ontop", values::flagText(note.ontop));
     put("visible", values::flagText(note.visible));
 }
 
 void removeSections(SettingsStore& store, int count) {
-    for (int n = 1; n <= count; ++n)
-        store.removeSection(section(n));
-}
-
-int storedCount(const SettingsStore& store) {
-    if (store.contains(settingsSection, QStringLiteral("Total"))) {
-        const auto total = values::number(store.read(settingsSection, QStringLiteral("Total"), QString()));
-        if (total && *total >= 0 && *total <= maxNotes && std::trunc(*total) == *total)
-            return static_cast<int>(*total);
-    }
-    // No usable count (hand-edited, damaged or lost with its section): every note that is there counts.
-    int k = 0;
-    while (k < maxNotes && store.hasSection(section(k + 1)))
-        ++k;
-    return k;
+    for (const QString& name : store.sections())
+        if (const int n = noteNumber(name); n >= 1 && n <= count)
+            store.removeSection(name);
 }
 
 } // namespace notestore

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QRegularExpression>
+#include <optional>
 
 namespace regional {
 
@@ -148,6 +149,66 @@ QTime parseTime(const QString& text, bool* ok, const QLocale& locale) {
     if (QTime v = QTime::fromString(t, Qt::ISODate); v.isValid())
         return done(v, true);
     return done(QTime(), false);
+}
+
+QString storedDateFormat(const QLocale& locale) {
+    return writeDateFormat(locale);
+}
+
+QString storedTimeFormat(const QLocale& locale) {
+    return writeTimeFormat(locale);
+}
+
+namespace {
+// Reads `t` in the format it was written in: with the user's locale for names and digits, then with the
+// C locale (English names, "AM"/"PM"), for a format whose names the user's locale does not share.
+template <typename T, typename Read>
+std::optional<T> readInWrittenFormat(const QString& t, const QString& format, const QLocale& locale,
+                                     Read read) {
+    if (format.isEmpty())
+        return std::nullopt;
+    for (const QLocale& l : {locale, QLocale::c()}) {
+        for (const QString& f : {format, lenient(format)}) {
+            if (T v = read(l, t, f); v.isValid())
+                return v;
+        }
+    }
+    return std::nullopt;
+}
+} // namespace
+
+QDate readStoredDate(const QString& text, const QString& writtenFormat, bool* ok, const QLocale& locale) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == zeroText) {
+        if (ok)
+            *ok = true;
+        return QDate();
+    }
+    if (auto d = readInWrittenFormat<QDate>(
+            t, writtenFormat, locale,
+            [](const QLocale& l, const QString& s, const QString& f) { return l.toDate(s, f); })) {
+        if (ok)
+            *ok = true;
+        return *d;
+    }
+    return parseDate(t, ok, locale);
+}
+
+QTime readStoredTime(const QString& text, const QString& writtenFormat, bool* ok, const QLocale& locale) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == zeroText) {
+        if (ok)
+            *ok = true;
+        return QTime(0, 0);
+    }
+    if (auto v = readInWrittenFormat<QTime>(
+            t, writtenFormat, locale,
+            [](const QLocale& l, const QString& s, const QString& f) { return l.toTime(s, f); })) {
+        if (ok)
+            *ok = true;
+        return *v;
+    }
+    return parseTime(t, ok, locale);
 }
 
 } // namespace regional

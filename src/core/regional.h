@@ -18,4 +18,16 @@ QString storedTime(const QTime& time, const QLocale& locale = QLocale::system())
 // date / midnight with ok = true. Text that is no date or time gives ok = false.
 QDate parseDate(const QString& text, bool* ok = nullptr, const QLocale& locale = QLocale::system());
 QTime parseTime(const QString& text, bool* ok = nullptr, const QLocale& locale = QLocale::system());
+
+// The formats storedDate and storedTime write in, recorded in the store beside the texts so that a change
+// of the regional format between runs neither drops nor moves a date ("15.03.2027" read under en_US, or
+// "03/04/2027" under en_GB after en_US wrote it).
+QString storedDateFormat(const QLocale& locale = QLocale::system());
+QString storedTimeFormat(const QLocale& locale = QLocale::system());
+// A stored text read back: in `writtenFormat` (when known) first, then as parseDate / parseTime read it.
+// An empty text, like "00:00:00", is the zero value. ok = false for a text that reads in none of them.
+QDate readStoredDate(const QString& text, const QString& writtenFormat, bool* ok = nullptr,
+                     const QLocale& locale = QLocale::system());
+QTime readStoredTime(const QString& text, const QString& writtenFormat, bool* ok = nullptr,
+                     const QLocale& locale = QLocale::system());
 } // namespace regional

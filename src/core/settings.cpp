@@ -2,11 +2,13 @@
 
 #include "appstate.h"
 #include "notestore.h"
+#include "regional.h"
 #include "settingsstore.h"
 #include "values.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <algorithm>
 
 namespace {
 const QString settingsSection = QStringLiteral("Settings");
@@ -23,7 +25,11 @@ void readInt16(const SettingsStore& store, const QString& key, const QString& fa
 } // namespace
 
 void loadsettings(AppState& state, SettingsStore& store) {
-    state.notecount = notestore::storedCount(store);
+    const notestore::Layout notes = notestore::layout(store);
+    state.notecount = int(notes.sections.size());
+    // A count that does not match the notes is damage: the file is kept as it was, and the user told.
+    if (notes.damaged)
+        store.markDamaged();
     state.font = readText(store, QStringLiteral("font"), QStringLiteral("Arial"));
     state.fontsize = readText(store, QStringLiteral("fontsize"), QStringLiteral("10"));
     state.fontbold = readText(store, QStringLiteral("fontbold"), QStringLiteral("0"));
@@ -37,7 +43,8 @@ void loadsettings(AppState& state, SettingsStore& store) {
         state.repeatwave = *v;
     state.defwidth = readText(store, QStringLiteral("defwidth"), QStringLiteral("0"));
     readInt16(store, QStringLiteral("defheight"), QStringLiteral("0"), state.defheight);
-    state.loadedcount = state.notecount;
+    // Every note section read is replaced at the next save, also those above the count.
+    state.loadedcount = std::max(state.notecount, notes.highest);
 }
 
 void savesettings(const AppState& state, SettingsStore& store, const QString& folder) {
@@ -56,6 +63,9 @@ void savesettings(const AppState& state, SettingsStore& store, const QString& fo
     put(QStringLiteral("repeatwave"), values::flagText(state.repeatwave));
     put(QStringLiteral("defwidth"), state.defwidth);
     put(QStringLiteral("defheight"), QString::number(state.defheight));
+    // The regional formats the notes' alarm dates and times are written in (by savenotes, right after).
+    put(QStringLiteral("dateformat"), regional::storedDateFormat());
+    put(QStringLiteral("timeformat"), regional::storedTimeFormat());
 }
 
 QString programFolder() {

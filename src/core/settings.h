@@ -5,7 +5,8 @@
 struct AppState;
 class SettingsStore;
 
-// Fills the persisted fields from section "Settings" and sets notecount and loadedcount.
+// Fills the persisted fields from section "Settings" and sets notecount and loadedcount from the notes
+// stored (notestore::layout); a count that does not match them marks the store damaged.
 void loadsettings(AppState& state, SettingsStore& store);
 // Writes section "Settings" (not synced: the caller syncs after the notes are written too).
 void savesettings(const AppState& state, SettingsStore& store, const QString& programFolder);

@@ -5,15 +5,42 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryDir>
+#include <algorithm>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <QSaveFile>
+#endif
 
 namespace {
 constexpr QFileDevice::Permissions privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions privateFolder =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+#ifdef Q_OS_WIN
+constexpr char eol[] = "\r\n";
+#else
+constexpr char eol[] = "\n";
+#endif
+
+// Up to this many keys a section is searched from the start; beyond, it keeps an index.
+constexpr qsizetype searchedKeys = 24;
+
+const QString settingsSection = QStringLiteral("Settings");
+const QString totalKey = QStringLiteral("Total");
+const QString notePrefix = QStringLiteral("Paplet ");
+
+// A save that was killed leaves its temporary file, "<file>.saving", behind; the next start removes it.
+QString tempPathFor(const QString& target) {
+    return target + QStringLiteral(".saving");
+}
 
 // Writable for this process, and not marked read-only by its owner: a file or folder the user made
 // read-only is left alone even when the operating system would let this process write it.
@@ -51,6 +78,97 @@ bool writeNewFile(const QString& path, const QByteArray& bytes) {
     }
     return true;
 }
+
+std::optional<QByteArray> readWhole(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+// Sections in the order they are written: "Settings" first, then the notes by number (so that a file
+// cut short keeps every note before the cut), then any others as they were met, keys outside every
+// section last.
+struct SectionRank {
+    int group;
+    long long number;
+    quint64 seq;
+    auto operator<=>(const SectionRank&) const = default;
+};
+
+SectionRank rankOf(const QString& name, quint64 seq) {
+    if (name == settingsSection)
+        return {0, 0, 0};
+    if (name.startsWith(notePrefix)) {
+        const QStringView digits = QStringView(name).sliced(notePrefix.size());
+        bool ok = false;
+        const long long n = digits.toLongLong(&ok);
+        if (ok && n > 0 && QString::number(n) == digits)
+            return {1, n, 0};
+    }
+    if (name.isEmpty())
+        return {3, 0, 0};
+    return {2, 0, seq};
+}
+
+#ifdef Q_OS_UNIX
+// A file size limit ends the process with SIGXFSZ at the write that crosses it; ignored, the write fails
+// with EFBIG and the save reports it.
+void ignoreFileSizeSignal() {
+    struct sigaction old {};
+    if (::sigaction(SIGXFSZ, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
+        ::signal(SIGXFSZ, SIG_IGN);
+}
+
+SettingsStore::Failure failureOf(int err) {
+    switch (err) {
+    case ENOSPC:
+        return SettingsStore::Failure::DiskFull;
+    case EDQUOT:
+        return SettingsStore::Failure::QuotaFull;
+    case EFBIG:
+        return SettingsStore::Failure::FileTooLarge;
+    case EROFS:
+        return SettingsStore::Failure::DiskReadOnly;
+    case EACCES:
+    case EPERM:
+        return SettingsStore::Failure::FolderReadOnly;
+    default:
+        return SettingsStore::Failure::WriteFailed;
+    }
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+#endif
 } // namespace
 
 SettingsStore::SettingsStore() : SettingsStore(defaultPath()) {}
@@ -76,65 +194,104 @@ QString SettingsStore::path() const {
     return m_path;
 }
 
+// The file itself: where the store's name is a symbolic link, the file it points to (a save replaces
+// that file and keeps the link).
+QString SettingsStore::file() const {
+    const QFileInfo fi(m_path);
+    if (fi.isSymLink()) {
+        const QString target = fi.canonicalFilePath();
+        if (!target.isEmpty())
+            return target;
+    }
+    return m_path;
+}
+
 void SettingsStore::open() {
-    m_values.clear();
+#ifdef Q_OS_UNIX
+    ignoreFileSizeSignal();
+#endif
+    m_sections.clear();
     const QFileInfo fi(m_path);
     if (!fi.exists())
         return;
-
-    QFile file(m_path);
-    if (!fi.isFile() || !file.open(QIODevice::ReadOnly)) {
+    std::optional<QByteArray> bytes;
+    if (fi.isFile())
+        bytes = readWhole(m_path);
+    if (!bytes) {
         // Something is there that cannot be read: never replace it with an empty store.
         m_damaged = true;
         m_unreadable = true;
         return;
     }
-    m_original = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_damaged = true;
-        m_unreadable = true;
-        return;
-    }
-    file.close();
+    m_original = std::move(*bytes);
 
-    const inifile::Scan scan = inifile::scan(m_original);
-    m_damaged = scan.damaged;
-
-    // The parser reads a private copy: the repaired bytes, under a name no other store uses (the
-    // parser keeps files it has seen in a process-wide cache keyed by name).
-    QTemporaryDir tmp;
-    const QString copy = tmp.filePath(QStringLiteral("read.ini"));
-    const bool haveCopy = tmp.isValid() && writeNewFile(copy, scan.repaired);
-    QSettings settings(haveCopy ? copy : m_path, QSettings::IniFormat);
-    const QStringList keys = settings.allKeys();
-    if (settings.status() != QSettings::NoError)
-        m_damaged = true;
-
-    for (const QString& full : keys) {
-        const qsizetype slash = full.indexOf(u'/');
-        const QString section = slash < 0 ? QString() : full.left(slash);
-        const QString key = slash < 0 ? full : full.mid(slash + 1);
-        const QVariant v = settings.value(full);
-        QString text;
-        if (v.typeId() == QMetaType::QString) {
-            text = v.toString();
-        } else if (auto raw = scan.raw.constFind({section, key}); raw != scan.raw.cend()) {
-            // A hand-written value the parser took for a list ("10,5") or a typed value ("@Rect(...)"):
-            // the user meant the text.
-            text = inifile::unescapeRaw(*raw);
-        } else {
-            text = v.toString();
+    const inifile::Parsed parsed = inifile::parse(m_original);
+    // Keys of one section come together: the section is looked up once for them.
+    const QString* current = nullptr;
+    Section* section = nullptr;
+    for (const inifile::Entry& e : parsed.entries) {
+        if (!current || *current != e.section) {
+            section = &sectionFor(e.section);
+            current = &e.section;
         }
-        m_values[section][key] = text;
+        put(*section, e.key, e.value);
     }
-
+    m_damaged = parsed.damaged;
+    m_cutShort = parsed.cutShort;
     if (m_damaged) {
         // What was read is kept; the first save writes it out whole.
         m_dirty = true;
         makeBackup();
-    } else {
-        m_original.clear();
     }
+}
+
+SettingsStore::Section& SettingsStore::sectionFor(const QString& name) {
+    auto s = m_sections.find(name);
+    if (s == m_sections.end()) {
+        s = m_sections.insert(name, Section{});
+        s->seq = m_nextSeq++;
+    }
+    return *s;
+}
+
+qsizetype SettingsStore::Section::indexOf(const QString& key) const {
+    if (entries.size() <= searchedKeys) {
+        for (qsizetype i = 0; i < entries.size(); ++i)
+            if (entries[i].first == key)
+                return i;
+        return -1;
+    }
+    return index.value(key, -1);
+}
+
+void SettingsStore::put(Section& s, const QString& key, const QString& text) {
+    if (const qsizetype at = s.indexOf(key); at >= 0) {
+        s.entries[at].second = text;
+        return;
+    }
+    s.entries.append({key, text});
+    if (s.entries.size() == searchedKeys + 1) {
+        for (qsizetype i = 0; i < s.entries.size(); ++i)
+            s.index.insert(s.entries[i].first, i);
+    } else if (s.entries.size() > searchedKeys + 1) {
+        s.index.insert(key, s.entries.size() - 1);
+    }
+}
+
+const QString* SettingsStore::find(const QString& section, const QString& key) const {
+    const auto s = m_sections.constFind(section);
+    if (s == m_sections.cend())
+        return nullptr;
+    const qsizetype at = s->indexOf(key);
+    return at < 0 ? nullptr : &s->entries[at].second;
+}
+
+void SettingsStore::markDamaged() {
+    if (m_unreadable || m_damaged)
+        return;
+    m_damaged = true;
+    m_dirty = true;
+    makeBackup();
 }
 
 bool SettingsStore::makeBackup() {
@@ -165,135 +322,317 @@ bool SettingsStore::makeBackup() {
 }
 
 QString SettingsStore::read(const QString& section, const QString& key, const QString& fallback) const {
-    const auto s = m_values.constFind(section);
-    if (s == m_values.cend())
-        return fallback;
-    const auto v = s->constFind(key);
-    return v == s->cend() ? fallback : *v;
+    const QString* text = find(section, key);
+    return text ? *text : fallback;
+}
+
+std::optional<QString> SettingsStore::value(const QString& section, const QString& key) const {
+    const QString* text = find(section, key);
+    return text ? std::optional<QString>(*text) : std::nullopt;
 }
 
 bool SettingsStore::contains(const QString& section, const QString& key) const {
-    const auto s = m_values.constFind(section);
-    return s != m_values.cend() && s->contains(key);
+    return find(section, key) != nullptr;
 }
 
 bool SettingsStore::hasSection(const QString& section) const {
-    const auto s = m_values.constFind(section);
-    return s != m_values.cend() && !s->isEmpty();
+    return m_sections.contains(section);
+}
+
+QStringList SettingsStore::sections() const {
+    return m_sections.keys();
 }
 
 void SettingsStore::write(const QString& section, const QString& key, const QString& text) {
-    auto& keys = m_values[section];
-    if (const auto v = keys.constFind(key); v != keys.cend() && *v == text)
+    if (const QString* old = find(section, key); old && *old == text)
         return;
-    keys.insert(key, text);
+    put(sectionFor(section), key, text);
     m_dirty = true;
 }
 
 void SettingsStore::removeSection(const QString& section) {
-    if (m_values.remove(section))
+    if (m_sections.remove(section))
         m_dirty = true;
 }
 
-QByteArray SettingsStore::serialize(bool* ok) const {
-    // The parser's own writer does the quoting and escaping, into a private folder beside the store.
-    *ok = false;
-    QTemporaryDir tmp(QFileInfo(m_path).absolutePath() + QStringLiteral("/.paplt32-XXXXXX"));
-    if (!tmp.isValid())
-        return {};
-    const QString out = tmp.filePath(QStringLiteral("write.ini"));
+QList<SettingsStore::Line> SettingsStore::lines() const {
+    QList<std::pair<SectionRank, const QString*>> order;
+    order.reserve(m_sections.size());
     qsizetype count = 0;
-    {
-        QSettings settings(out, QSettings::IniFormat);
-        for (auto s = m_values.cbegin(); s != m_values.cend(); ++s) {
-            const QString prefix = s.key().isEmpty() ? QString() : s.key() + u'/';
-            for (auto k = s->cbegin(); k != s->cend(); ++k, ++count)
-                settings.setValue(prefix + k.key(), k.value());
-        }
-        settings.sync();
-        if (settings.status() != QSettings::NoError)
-            return {};
+    for (auto s = m_sections.cbegin(); s != m_sections.cend(); ++s) {
+        order.append({rankOf(s.key(), s->seq), &s.key()});
+        count += s->entries.size();
     }
-    if (count == 0) {
-        *ok = true; // an empty store is an empty file
-        return {};
-    }
-    QFile f(out);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return {};
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    // The writer reports success also when the disk filled up under it and the file was cut short:
-    // the bytes must read back to every key and text. (Read under a new name: the parser would answer
-    // from its cache for the name it just wrote.)
-    const QString check = tmp.filePath(QStringLiteral("check.ini"));
-    if (!writeNewFile(check, bytes))
-        return {};
-    QSettings back(check, QSettings::IniFormat);
-    if (back.allKeys().size() != count || back.status() != QSettings::NoError)
-        return {};
-    for (auto s = m_values.cbegin(); s != m_values.cend(); ++s) {
-        const QString prefix = s.key().isEmpty() ? QString() : s.key() + u'/';
-        for (auto k = s->cbegin(); k != s->cend(); ++k) {
-            const QVariant v = back.value(prefix + k.key());
-            if (v.typeId() != QMetaType::QString || v.toString() != k.value())
-                return {};
-        }
+    QList<Line> out;
+    out.reserve(count);
+    for (const auto& [rank, name] : order) {
+        const Section& s = *m_sections.constFind(*name);
+        // "Total" leads, so that a file cut short still says how many notes it held.
+        const qsizetype total = rank.group == 0 ? s.indexOf(totalKey) : -1;
+        if (total >= 0)
+            out.append({name, &s.entries[total].first, &s.entries[total].second});
+        for (qsizetype k = 0; k < s.entries.size(); ++k)
+            if (k != total)
+                out.append({name, &s.entries[k].first, &s.entries[k].second});
     }
-    *ok = true;
-    return bytes;
+    return out;
+}
+
+QByteArray SettingsStore::serialize(const QList<Line>& lines, qsizetype sizeHint) {
+    QByteArray out;
+    out.reserve(sizeHint + 4096);
+    out += inifile::headerLine;
+    out += eol;
+    const QString* section = nullptr;
+    for (const Line& line : lines) {
+        if (line.section != section) {
+            section = line.section;
+            out += eol;
+            out += '[';
+            if (section->isEmpty())
+                out += "General";
+            else if (section->compare(u"general", Qt::CaseInsensitive) == 0)
+                out += '%' + section->toLatin1();
+            else
+                inifile::appendName(out, *section);
+            out += ']';
+            out += eol;
+        }
+        inifile::appendName(out, *line.key);
+        out += '=';
+        inifile::appendValue(out, *line.text);
+        out += eol;
+    }
+    out += eol;
+    out += inifile::endLine;
+    out += eol;
+    return out;
+}
+
+bool SettingsStore::fail(Failure why, const QString& detail) {
+    m_failure = why;
+    m_failureDetail = detail;
+    return false;
+}
+
+SettingsStore::Failure SettingsStore::failure() const {
+    return m_failure;
+}
+
+QString SettingsStore::failureDetail() const {
+    return m_failureDetail;
+}
+
+// The text about to be written must read back to every section, key and text in memory, in order.
+bool SettingsStore::checkWritten(const QByteArray& bytes, const QList<Line>& lines) {
+    const inifile::Parsed back = inifile::parse(bytes);
+    if (back.damaged)
+        return fail(Failure::TextNotKept);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line& want = lines[i];
+        if (i >= back.entries.size())
+            return fail(Failure::TextNotKept, *want.section + u'/' + *want.key);
+        const inifile::Entry& got = back.entries[i];
+        if (got.section != *want.section || got.key != *want.key || got.value != *want.text)
+            return fail(Failure::TextNotKept, *want.section + u'/' + *want.key);
+    }
+    if (back.entries.size() != lines.size())
+        return fail(Failure::TextNotKept);
+    return true;
 }
 
 bool SettingsStore::sync() {
+    const QFileInfo target(file());
+    const QString folder = target.absolutePath();
+    if (!m_leftoversChecked) {
+        m_leftoversChecked = true;
+        removeLeftovers(folder);
+    }
+    m_failure = Failure::None;
+    m_failureDetail.clear();
     if (!m_dirty)
         return true;
     // A file that could not be read, or a damaged one without its copy, is never overwritten.
-    if (m_unreadable || (m_damaged && !makeBackup()))
-        return false;
+    if (m_unreadable)
+        return fail(Failure::Unreadable);
+    if (m_damaged && !makeBackup())
+        return fail(Failure::DamagedWithoutCopy);
 
-    const QFileInfo target(m_path);
-    const QString folder = target.absolutePath();
     if (!makeFolder(folder))
-        return false;
+        return fail(Failure::FolderNotCreated);
     if (!writable(QFileInfo(folder)))
-        return false;
-    if (target.exists() && (!target.isFile() || !writable(target)))
-        return false;
+        return fail(Failure::FolderReadOnly);
+    if (target.exists() && !target.isFile())
+        return fail(Failure::NotAFile);
+    if (target.exists() && !writable(target))
+        return fail(Failure::FileReadOnly);
 
-    bool ok = false;
-    const QByteArray bytes = serialize(&ok);
-    if (!ok)
+    const QList<Line> all = lines();
+    const QByteArray bytes = serialize(all, m_original.size());
+    if (!checkWritten(bytes, all))
         return false;
-
-    // Written to a new file and renamed over the old one: the store is the old file or the new one,
-    // never a mix.
-    QSaveFile save(m_path);
-    save.setDirectWriteFallback(false);
-    if (!save.open(QIODevice::WriteOnly))
-        return false;
-    save.setPermissions(privateFile);
-    // Every write error must stop the rename: the writer's commit() alone does not notice a write that
-    // was cut short (file size limit, full disk).
-    if (save.write(bytes) != bytes.size() || !save.flush() || save.error() != QFileDevice::NoError) {
-        save.cancelWriting();
-        save.commit();
-        return false;
+    if (target.exists() && readWhole(file()) == bytes) {
+        m_dirty = false; // the file already says all of it
+        return true;
     }
-    if (!save.commit() || QFileInfo(m_path).size() != bytes.size())
+    if (!replaceFile(bytes))
         return false;
-    QFile::setPermissions(m_path, privateFile);
+    QFile::setPermissions(file(), privateFile);
     if (m_path == defaultPath())
         QFile::setPermissions(folder, privateFolder);
-
     m_dirty = false;
-    m_original.clear();
     return true;
+}
+
+// Written to a new file and renamed over the old one: the store is the old file or the new one, never a
+// mix. Every write error stops the rename, and the bytes on disk are read back before they replace the
+// file.
+bool SettingsStore::replaceFile(const QByteArray& bytes) {
+    const QString folder = QFileInfo(file()).absolutePath();
+    const QString temp = tempPathFor(file());
+#ifdef Q_OS_UNIX
+    const QByteArray tempName = QFile::encodeName(temp);
+    auto failErrno = [&](int err) {
+        ::unlink(tempName.constData());
+        const Failure why = failureOf(err);
+        return fail(why, why == Failure::WriteFailed ? qt_error_string(err) : QString());
+    };
+    ::unlink(tempName.constData());
+    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return failErrno(errno);
+    if (::fchmod(fd, 0600) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return failErrno(err);
+    }
+    if (::close(fd) != 0)
+        return failErrno(errno);
+    if (readWhole(temp) != bytes) {
+        ::unlink(tempName.constData());
+        return fail(Failure::ReadBackDiffers);
+    }
+    keepDailyCopy();
+    if (::rename(tempName.constData(), QFile::encodeName(file()).constData()) != 0)
+        return failErrno(errno);
+    syncFolder(folder);
+    return true;
+#else
+    QSaveFile save(file());
+    save.setDirectWriteFallback(false);
+    if (!save.open(QIODevice::WriteOnly))
+        return fail(Failure::WriteFailed, save.errorString());
+    save.setPermissions(privateFile);
+    if (save.write(bytes) != bytes.size() || !save.flush() || save.error() != QFileDevice::NoError) {
+        const QString why = save.errorString();
+        save.cancelWriting();
+        save.commit();
+        return fail(Failure::WriteFailed, why);
+    }
+    keepDailyCopy();
+    if (!save.commit())
+        return fail(Failure::WriteFailed, save.errorString());
+    if (readWhole(file()) != bytes)
+        return fail(Failure::ReadBackDiffers);
+    Q_UNUSED(temp);
+    return true;
+#endif
+}
+
+void SettingsStore::setToday(std::function<QDate()> today) {
+    m_today = std::move(today);
+}
+
+QStringList SettingsStore::dailyCopies() const {
+    const QFileInfo fi(file());
+    const QString prefix = fi.fileName() + u'.';
+    QStringList copies;
+    for (const QString& name : QDir(fi.absolutePath())
+                                   .entryList({prefix + QStringLiteral("\?\?\?\?-\?\?-\?\?")},
+                                              QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (QDate::fromString(name.mid(prefix.size()), u"yyyy-MM-dd").isValid())
+            copies.append(fi.absoluteDir().filePath(name));
+    }
+    return copies; // oldest first
+}
+
+QString SettingsStore::newestDailyCopy() const {
+    const QStringList copies = dailyCopies();
+    return copies.isEmpty() ? QString() : copies.last();
+}
+
+// The file as it stands, kept as today's copy unless there is one already; the oldest copies beyond
+// the newest seven go. A copy that cannot be made does not stop the save.
+void SettingsStore::keepDailyCopy() {
+    if (!QFileInfo(file()).isFile())
+        return;
+    const QDate today = m_today ? m_today() : QDate::currentDate();
+    if (!today.isValid())
+        return;
+    const QString copy = file() + u'.' + today.toString(u"yyyy-MM-dd");
+    if (QFileInfo::exists(copy))
+        return;
+    bool made = false;
+#ifdef Q_OS_UNIX
+    // A second name for the file about to be replaced: nothing to copy, and never half written.
+    made = ::link(QFile::encodeName(file()).constData(), QFile::encodeName(copy).constData()) == 0;
+    if (made)
+        ::chmod(QFile::encodeName(copy).constData(), 0600);
+#endif
+    if (!made) {
+        const QString temp = tempPathFor(copy);
+        QFile::remove(temp);
+        const std::optional<QByteArray> current = readWhole(file());
+        if (!current || !writeNewFile(temp, *current) || !QFile::rename(temp, copy)) {
+            QFile::remove(temp);
+            return;
+        }
+    }
+    QStringList copies = dailyCopies();
+    while (copies.size() > dailyCopiesKept)
+        QFile::remove(copies.takeFirst());
+}
+
+// What a killed save leaves beside the store: this program's temporary files, and the folders
+// (".paplt32-XXXXXX", holding write.ini and check.ini) that earlier versions saved through.
+void SettingsStore::removeLeftovers(const QString& folder) const {
+    QDir dir(folder);
+    if (!dir.exists() || !writable(QFileInfo(folder)))
+        return;
+    const QString name = QFileInfo(file()).fileName();
+    for (const QString& temp : dir.entryList(
+             {name + QStringLiteral(".saving"), name + QStringLiteral(".\?\?\?\?-\?\?-\?\?.saving")},
+             QDir::Files | QDir::Hidden | QDir::System))
+        dir.remove(temp);
+    for (const QString& sub : dir.entryList({QStringLiteral(".paplt32-??????")},
+                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        QDir old(dir.filePath(sub));
+        const QFileInfoList inside =
+            old.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const bool onlyOurs = std::all_of(inside.cbegin(), inside.cend(), [](const QFileInfo& f) {
+            return f.isFile() && !f.isSymLink() &&
+                   (f.fileName() == QLatin1String("write.ini") || f.fileName() == QLatin1String("check.ini"));
+        });
+        if (!onlyOurs)
+            continue;
+        for (const QFileInfo& f : inside)
+            old.remove(f.fileName());
+        dir.rmdir(sub);
+    }
 }
 
 bool SettingsStore::wasDamaged() const {
     return m_damaged;
+}
+
+bool SettingsStore::wasCutShort() const {
+    return m_cutShort;
+}
+
+bool SettingsStore::wasUnreadable() const {
+    return m_unreadable;
 }
 
 QString SettingsStore::backupPath() const {

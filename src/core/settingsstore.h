@@ -1,14 +1,40 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMap>
+#include <QDate>
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
 
 // The per-user store: one INI file (paplt32/paplt32.ini in the per-user config folder). A section is an
-// INI group; texts round-trip exactly. The file is read once when the store opens; writes stay in memory
-// and reach the disk at sync(), and nowhere else.
+// INI group; texts round-trip exactly, whatever characters they hold. The file is read once when the
+// store opens; writes stay in memory and reach the disk at sync(), and nowhere else.
+//
+// The file is written whole, section "Settings" first with "Total" as its first key, then the notes in
+// the order of their numbers, so that a file cut short keeps every note before the cut; its last line
+// tells a whole file from one cut short. Every file an earlier version wrote still reads.
 class SettingsStore {
 public:
+    // Why the last sync() did not write the file.
+    enum class Failure {
+        None,
+        Unreadable,         // the file could not be read at start, so it is never replaced
+        DamagedWithoutCopy, // the file was damaged and no copy of it could be kept beside it
+        FolderNotCreated,
+        FolderReadOnly,
+        FileReadOnly,
+        NotAFile,  // something other than a file stands where the store belongs
+        DiskFull,  // no space left on the disk
+        QuotaFull, // the user's disk quota is used up
+        DiskReadOnly,
+        FileTooLarge,    // the process's file size limit
+        ReadBackDiffers, // the bytes on disk were not the bytes written
+        TextNotKept,     // a text did not read back from the file text (names the section and key)
+        WriteFailed,     // any other error of the system (failureDetail() holds its text)
+    };
+
     // The store at its usual place for this user.
     SettingsStore();
     // The store in the given file (tests, benchmarks).
@@ -22,31 +48,82 @@ public:
 
     // The stored text, or `fallback` when the key or its section is missing; an empty value gives "".
     QString read(const QString& section, const QString& key, const QString& fallback) const;
+    // The stored text, or nothing when the key or its section is missing.
+    std::optional<QString> value(const QString& section, const QString& key) const;
     bool contains(const QString& section, const QString& key) const;
     bool hasSection(const QString& section) const;
+    // Every section that holds at least one key.
+    QStringList sections() const;
     void write(const QString& section, const QString& key, const QString& text);
     void removeSection(const QString& section);
 
     // Writes everything to disk atomically (old file or new file, never a mix). False when the file could
-    // not be written; nothing in memory is lost.
+    // not be written (failure() says why); nothing in memory is lost. The first call of a run also
+    // removes what a save that was killed left beside the store.
     bool sync();
+    Failure failure() const;
+    QString failureDetail() const;
 
-    // The file existed but could not be parsed whole. A copy of it is kept beside it (backupPath()) before
-    // anything is written.
+    // The file existed but could not be read whole (also: cut short, or its note count did not match its
+    // notes). A copy of it is kept beside it (backupPath()) before anything is written; without that copy
+    // the file is never replaced.
     bool wasDamaged() const;
+    bool wasCutShort() const;
+    // Something stands where the file belongs that could not be read at all.
+    bool wasUnreadable() const;
     QString backupPath() const;
+    // What was read is not what the file meant (found by the caller, for example a note count that
+    // does not match the notes): handled like a damaged file.
+    void markDamaged();
+
+    // Before the first save of each day that changes the file, the file as it was is kept beside it as
+    // "<file>.<yyyy-MM-dd>"; the newest seven such copies stay. The newest one, or "" when none exists:
+    QString newestDailyCopy() const;
+    static constexpr int dailyCopiesKept = 7;
+    // Today's date for the daily copies (tests).
+    void setToday(std::function<QDate()> today);
 
 private:
+    struct Section {
+        QList<std::pair<QString, QString>> entries; // key and text, in the order read or first written
+        // key -> its place in entries, for sections with many keys (a note has twelve: those are searched)
+        QHash<QString, qsizetype> index;
+        qsizetype indexOf(const QString& key) const;
+        quint64 seq = 0; // when the section was first met, for the order of unknown sections
+    };
+    // One line of the file: a key and its text in a section.
+    struct Line {
+        const QString* section;
+        const QString* key;
+        const QString* text;
+    };
+
     void open();
+    QString file() const;
+    Section& sectionFor(const QString& name);
+    static void put(Section& s, const QString& key, const QString& text);
+    const QString* find(const QString& section, const QString& key) const;
     bool makeBackup();
-    QByteArray serialize(bool* ok) const;
+    QList<Line> lines() const;
+    static QByteArray serialize(const QList<Line>& lines, qsizetype sizeHint);
+    bool fail(Failure why, const QString& detail = QString());
+    bool checkWritten(const QByteArray& bytes, const QList<Line>& lines);
+    bool replaceFile(const QByteArray& bytes);
+    void keepDailyCopy();
+    void removeLeftovers(const QString& folder) const;
+    QStringList dailyCopies() const;
 
     QString m_path;
-    // section -> key -> text; what the file held at start, changed by write() and removeSection().
-    QMap<QString, QMap<QString, QString>> m_values;
+    QHash<QString, Section> m_sections;
+    quint64 m_nextSeq = 0;
     bool m_dirty = false;
     bool m_damaged = false;
+    bool m_cutShort = false;
     bool m_unreadable = false;
-    QByteArray m_original; // the damaged file's bytes, until its copy is written
+    bool m_leftoversChecked = false;
+    QByteArray m_original; // the file's bytes as read at start
     QString m_backupPath;
+    Failure m_failure = Failure::None;
+    QString m_failureDetail;
+    std::function<QDate()> m_today;
 };

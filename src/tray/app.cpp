@@ -4,6 +4,7 @@
 #include "core/instanceguard.h"
 #include "core/notestore.h"
 #include "core/settings.h"
+#include "core/storetexts.h"
 #include "exitsignals.h"
 #include "frmmain.h"
 #include "messageboxprompts.h"
@@ -94,9 +95,11 @@ void App::loadnotes() {
     m_loadingNotes = true;
     const int count = std::max(0, state.notecount);
     state.notes.assign(std::size_t(count) + 1, nullptr);
+    const notestore::Layout storedAt = notestore::layout(m_store);
+    QStringList unreadAlarms;
     for (int i = 1; i <= count; ++i) {
         const StoredNote stored =
-            notestore::read(m_store, i, Paplet::designHeightTw(), Paplet::designWidthTw());
+            notestore::read(m_store, storedAt.section(i), Paplet::designHeightTw(), Paplet::designWidthTw());
         // The first entry loads the main window, so its icon and texts exist before any note window.
         QAction* entry = frmmain().addListEntry(i, false, QString());
 
@@ -106,6 +109,11 @@ void App::loadnotes() {
         p->topme = stored.ontop;
         p->alarmdate = stored.date;
         p->alarmtime = stored.time;
+        if (stored.alarmUnread) {
+            p->alarmkept = true;
+            p->keptdate = stored.dateText;
+            p->kepttime = stored.timeText;
+        }
         p->setText(stored.text);
         p->applyNoteFont(state);
         p->hasrung = stored.hasrung;
@@ -131,6 +139,8 @@ void App::loadnotes() {
             p->captstr = state.untitledtext;
             p->setcaption();
         }
+        if (stored.alarmUnread)
+            unreadAlarms << QStringLiteral("%1: %2 %3").arg(p->captstr, stored.dateText, stored.timeText);
         QCoreApplication::processEvents();
     }
     m_loadingNotes = false;
@@ -144,10 +154,13 @@ void App::loadnotes() {
     if (state.allhiddenflag && fm.hideall)
         fm.hideall->setText(state.language == 1 ? QStringLiteral("alle anzeigen")
                                                 : QStringLiteral("show all"));
+    if (!unreadAlarms.isEmpty())
+        prompts().message(appTitle, storetexts::unreadAlarms(unreadAlarms, state.german()));
 }
 
 void App::savenotes() {
-    notestore::removeSections(m_store, state.loadedcount);
+    // Also the sections an earlier save of this run wrote above today's count: they hold deleted notes.
+    notestore::removeSections(m_store, std::max(state.loadedcount, state.notecount));
     int j = 0;
     for (int i = 1; i <= state.notecount; ++i) {
         Paplet* p = state.note(i);
@@ -164,6 +177,13 @@ void App::savenotes() {
         n.ringearly = p->ringearly;
         n.date = p->alarmdate;
         n.time = p->alarmtime;
+        // An alarm that could not be read goes back as it was, unless it was set or cleared since.
+        p->alarmkept = p->alarmkept && p->alarmdate.isNull() && p->alarmtime == QTime(0, 0);
+        if (p->alarmkept) {
+            n.alarmUnread = true;
+            n.dateText = p->keptdate;
+            n.timeText = p->kepttime;
+        }
         n.ontop = p->topme;
         n.visible = p->isVisible();
         notestore::write(m_store, ++j, n);
@@ -181,31 +201,11 @@ bool App::saveAll() {
 }
 
 QString App::saveFailedText() const {
-    const QString path = QDir::toNativeSeparators(m_store.path());
-    if (state.german())
-        return QStringLiteral("Zovuzor konnte die Notizen und Einstellungen nicht speichern in\n%1\n\n"
-                              "Die Datei ist unverändert; alle Notizen bleiben geöffnet. Bitte prüfen Sie "
-                              "den freien Speicherplatz und die Schreibrechte und wählen Sie dann erneut "
-                              "\"alles speichern\".")
-            .arg(path);
-    return QStringLiteral("Zovuzor could not save the notes and settings to\n%1\n\n"
-                          "The file is unchanged and every note stays open. Please check the free disk "
-                          "space and the write permissions, then choose \"save all\" again.")
-        .arg(path);
+    return storetexts::saveFailed(m_store, state.german());
 }
 
 QString App::damagedStoreText() const {
-    const QString path = QDir::toNativeSeparators(m_store.path());
-    const QString copy = QDir::toNativeSeparators(m_store.backupPath());
-    if (state.german())
-        return QStringLiteral("Die Datei mit den Notizen und Einstellungen war beschädigt:\n%1\n\n"
-                              "Zovuzor startet mit allem, was sich lesen ließ. Eine Kopie der beschädigten "
-                              "Datei liegt unter\n%2")
-            .arg(path, copy);
-    return QStringLiteral("The file holding the notes and settings was damaged:\n%1\n\n"
-                          "Zovuzor starts with everything that could be read. A copy of the damaged file "
-                          "was kept as\n%2")
-        .arg(path, copy);
+    return storetexts::damaged(m_store, state.german());
 }
 
 bool App::exitCommand() {

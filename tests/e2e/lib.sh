@@ -643,3 +643,15 @@ start_panel() {
     E2E_PIDS+=("$DESKTOP_TRAY_PID")
     log "started xfce4-panel pid $DESKTOP_TRAY_PID"
 }
+
+# ---- message boxes ----------------------------------------------------------------------------------
+
+# dismiss_message PID TIMEOUT_S [SHOTNAME]: wait for PID's message box, screenshot it, press Return
+dismiss_message() {
+    local pid=$1 box
+    box=$(wait_message "$pid" "$2") || return 1
+    screenshot "${3:-message}"
+    activate "$box" || return 1
+    xdotool key Return
+    poll 5 gone "$box"
+}

@@ -4,6 +4,8 @@
 #include "core/regional.h"
 #include "core/settingsstore.h"
 
+#include <QList>
+
 namespace {
 constexpr double defH = 1800;
 constexpr double defW = 2160;
@@ -183,34 +185,126 @@ private slots:
     }
 
     void removeSectionsRemovesOnlyThoseCounted() {
-        Store s("[Paplet%201]\ntext=a\n[Paplet%202]\ntext=b\n[Paplet%203]\ntext=c\n");
+        Store s("[Paplet%201]\ntext=a\n[Paplet%202]\ntext=b\n[Paplet%203]\ntext=c\n[Paplet%2001]\ntext=d\n"
+                "[Paplet%200]\ntext=e\n");
         notestore::removeSections(*s, 2);
         QVERIFY(!(*s).hasSection("Paplet 1"));
         QVERIFY(!(*s).hasSection("Paplet 2"));
         QVERIFY((*s).hasSection("Paplet 3"));
+        // not note sections: never touched
+        QVERIFY((*s).hasSection("Paplet 01"));
+        QVERIFY((*s).hasSection("Paplet 0"));
     }
 
-    void storedCount_data() {
-        QTest::addColumn<QByteArray>("ini");
-        QTest::addColumn<int>("expected");
-        const QByteArray notes = "[Paplet%201]\ntext=a\n[Paplet%202]\ntext=b\n[Paplet%204]\ntext=d\n";
-        QTest::newRow("Total 2") << "[Settings]\nTotal=2\n" + notes << 2;
-        QTest::newRow("Total 1 of 2") << "[Settings]\nTotal=1\n" + notes << 1;
-        QTest::newRow("Total beyond sections") << "[Settings]\nTotal=5\n" + notes << 5;
-        QTest::newRow("Total blanks") << "[Settings]\nTotal= 2 \n" + notes << 2;
-        QTest::newRow("Total 0") << "[Settings]\nTotal=0\n" + notes << 0;
-        QTest::newRow("Total word") << "[Settings]\nTotal=two\n" + notes << 2;
-        QTest::newRow("Total negative") << "[Settings]\nTotal=-1\n" + notes << 2;
-        QTest::newRow("Total fraction") << "[Settings]\nTotal=2.5\n" + notes << 2;
-        QTest::newRow("Total empty") << "[Settings]\nTotal=\n" + notes << 2;
-        QTest::newRow("Total too big") << "[Settings]\nTotal=99999\n" + notes << 2;
-        QTest::newRow("no Total") << "[Settings]\nfont=Arial\n" + notes << 2;
-        QTest::newRow("nothing") << QByteArray("[Settings]\nfont=Arial\n") << 0;
+    // Which stored sections become notes 1, 2, ...: a count that does not match the sections never costs
+    // a note, a few missing sections stay "empty" notes (0), and a count far beyond them is damage.
+    void layout_data() {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QList<int>>("present");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::addColumn<bool>("damaged");
+        const QList<int> three{1, 2, 3};
+        QList<int> twelve;
+        for (int k = 1; k <= 12; ++k)
+            twelve << k;
+        QTest::newRow("Total 3") << QByteArray("Total=3") << three << three << false;
+        QTest::newRow("Total blanks") << QByteArray("Total= 3 ") << three << three << false;
+        QTest::newRow("Total 5, gaps")
+            << QByteArray("Total=5") << QList<int>{1, 2, 4} << QList<int>{1, 2, 0, 4, 0} << false;
+        QTest::newRow("Total 10 under 12") << QByteArray("Total=10") << twelve << twelve << true;
+        QTest::newRow("Total 10 under 1..10, 12")
+            << QByteArray("Total=10") << twelve.mid(0, 10) + QList<int>{12}
+            << twelve.mid(0, 10) + QList<int>{12} << true;
+        QTest::newRow("Total 0 under 3") << QByteArray("Total=0") << three << three << true;
+        QTest::newRow("Total 32767 over 3") << QByteArray("Total=32767") << three << three << true;
+        QTest::newRow("Total 14 over 3") << QByteArray("Total=14") << three << three << true;
+        QTest::newRow("Total 13 over 3, ten missing")
+            << QByteArray("Total=13") << three << three + QList<int>(10, 0) << false;
+        QTest::newRow("Total 99999") << QByteArray("Total=99999") << three << three << true;
+        QTest::newRow("Total word") << QByteArray("Total=two") << QList<int>{1, 2, 4} << QList<int>{1, 2, 4}
+                                    << true;
+        QTest::newRow("Total negative") << QByteArray("Total=-1") << three << three << true;
+        QTest::newRow("Total fraction") << QByteArray("Total=2.5") << three << three << true;
+        QTest::newRow("Total empty") << QByteArray("Total=") << three << three << true;
+        QTest::newRow("no Total") << QByteArray("font=Arial") << three << three << true;
+        QTest::newRow("no Total, no notes")
+            << QByteArray("font=Arial") << QList<int>{} << QList<int>{} << false;
+        QTest::newRow("Total 2, no notes")
+            << QByteArray("Total=2") << QList<int>{} << QList<int>{0, 0} << false;
+        QTest::newRow("cut short") << QByteArray("Total=5") << QList<int>{1, 2, 3} << QList<int>{1, 2, 3}
+                                   << true;
     }
-    void storedCount() {
-        QFETCH(QByteArray, ini);
+    void layout() {
+        QFETCH(QByteArray, settings);
+        QFETCH(QList<int>, present);
+        const bool cut = QByteArrayView(QTest::currentDataTag()) == "cut short";
+        // a file this program wrote: it ends with its last line unless cut short
+        QByteArray ini = "; Zovuzor notes and settings\n[Settings]\n" + settings + "\n";
+        ini += "[Paplet%2001]\ntext=not a note\n[Paplet%2040000]\ntext=beyond the largest number\n";
+        for (int k : present)
+            ini += "[Paplet%20" + QByteArray::number(k) + "]\ntext=" + QByteArray::number(k) + "\n";
+        if (!cut)
+            ini += "; end\n";
         Store s(ini);
-        QTEST(notestore::storedCount(*s), "expected");
+        const notestore::Layout l = notestore::layout(*s);
+        QTEST(l.sections, "expected");
+        QTEST(l.damaged, "damaged");
+        QCOMPARE(l.highest, present.isEmpty() ? 0 : present.last());
+        QCOMPARE(notestore::storedCount(*s), int(l.sections.size()));
+    }
+
+    // An alarm is read in the regional format it was written in, whatever the user's format is now
+    // (en_US here). A text that reads in neither is never guessed: no alarm, and the texts go back into
+    // the store as they were.
+    void alarmAcrossRegionalFormats_data() {
+        QTest::addColumn<QByteArray>("formats");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QDate>("expectedDate");
+        QTest::addColumn<QTime>("expectedTime");
+        const QByteArray de = "dateformat=dd.MM.yyyy\ntimeformat=HH:mm:ss\n";
+        const QByteArray gb = "dateformat=dd/MM/yyyy\ntimeformat=HH:mm:ss\n";
+        const QByteArray us = "dateformat=M/d/yyyy\ntimeformat=h:mm:ss AP\n";
+        QTest::newRow("de_DE") << de << "15.03.2027"
+                               << "14:30:00" << QDate(2027, 3, 15) << QTime(14, 30);
+        QTest::newRow("en_GB, 3 April") << gb << "03/04/2027"
+                                        << "09:05:00" << QDate(2027, 4, 3) << QTime(9, 5);
+        QTest::newRow("en_US") << us << "4/3/2027"
+                               << "2:30:00 PM" << QDate(2027, 4, 3) << QTime(14, 30);
+        QTest::newRow("earlier file, user's format") << QByteArray() << "4/3/2027"
+                                                     << "2:30:00 PM" << QDate(2027, 4, 3) << QTime(14, 30);
+        QTest::newRow("no alarm") << de << "00:00:00"
+                                  << "00:00:00" << QDate() << QTime(0, 0);
+        // not readable: kept
+        QTest::newRow("earlier file, de_DE") << QByteArray() << "15.03.2027"
+                                             << "14:30:00" << QDate() << QTime();
+        QTest::newRow("word") << us << "next tuesday"
+                              << "2:30:00 PM" << QDate() << QTime();
+        QTest::newRow("time unreadable") << de << "15.03.2027"
+                                         << "halb drei" << QDate() << QTime();
+    }
+    void alarmAcrossRegionalFormats() {
+        QFETCH(QByteArray, formats);
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(QDate, expectedDate);
+        QFETCH(QTime, expectedTime);
+        Store s("[Settings]\n" + formats + "[Paplet%201]\ntext=t\ndate=" + date.toUtf8() +
+                "\ntime=" + time.toUtf8() + "\n");
+        const StoredNote n = notestore::read(*s, 1, defH, defW);
+        const bool kept = !expectedTime.isValid();
+        QCOMPARE(n.alarmUnread, kept);
+        QCOMPARE(n.date, expectedDate);
+        QCOMPARE(n.time, kept ? QTime(0, 0) : expectedTime);
+
+        notestore::write(*s, 2, n);
+        if (kept) {
+            QCOMPARE((*s).read("Paplet 2", "date", ""), date);
+            QCOMPARE((*s).read("Paplet 2", "time", ""), time);
+        } else {
+            QCOMPARE((*s).read("Paplet 2", "date", ""), regional::storedDate(expectedDate));
+            QCOMPARE((*s).read("Paplet 2", "time", ""), regional::storedTime(expectedTime));
+        }
     }
 };
 

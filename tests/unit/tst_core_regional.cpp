@@ -119,6 +119,45 @@ private slots:
         QCOMPARE(regional::parseDate("1/2/2026", nullptr, us), QDate(2026, 1, 2));
     }
 
+    // A date and time written under one regional format and read under another, with the format they
+    // were written in: read exactly wherever both formats share their names and digits, and otherwise not
+    // read at all (ok = false) -- never a different moment.
+    void readAfterTheRegionalFormatChanged_data() {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<bool>("mustRead");
+        const QStringList common{"en_US", "en_GB", "de_DE", "fr_FR", "C"};
+        const QStringList others{"ko_KR", "fa_IR", "ar_EG", "ja_JP", "hu_HU"};
+        for (const QString& w : common + others)
+            for (const QString& r : common + others)
+                QTest::addRow("%s to %s", qPrintable(w), qPrintable(r))
+                    << w << r << (common.contains(w) || w == r);
+    }
+    void readAfterTheRegionalFormatChanged() {
+        QFETCH(QString, writer);
+        QFETCH(QString, reader);
+        QFETCH(bool, mustRead);
+        const QLocale w(writer);
+        const QLocale r(reader);
+        for (const QDate d :
+             {QDate(2027, 4, 3), QDate(2027, 3, 15), QDate(2026, 12, 24), QDate(2030, 1, 9)}) {
+            bool ok = false;
+            const QString text = regional::storedDate(d, w);
+            const QDate back = regional::readStoredDate(text, regional::storedDateFormat(w), &ok, r);
+            if (ok || mustRead)
+                QCOMPARE(back, d);
+            QCOMPARE(ok || !mustRead, true);
+        }
+        for (const QTime t : {QTime(14, 30), QTime(9, 5, 7), QTime(0, 0, 1), QTime(23, 59, 59)}) {
+            bool ok = false;
+            const QString text = regional::storedTime(t, w);
+            const QTime back = regional::readStoredTime(text, regional::storedTimeFormat(w), &ok, r);
+            if (ok || mustRead)
+                QCOMPARE(back, t);
+            QCOMPARE(ok || !mustRead, true);
+        }
+    }
+
     // The user's formats come from the environment the program starts in (LC_TIME may differ from LANG).
     void systemLocaleFollowsTheEnvironment_data() {
         QTest::addColumn<QString>("lang");

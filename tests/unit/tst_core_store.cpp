@@ -1,6 +1,9 @@
 #include "testsupport.h"
 
 #include "core/settingsstore.h"
+#include "core/storetexts.h"
+
+#include <QSettings>
 
 #include <QProcess>
 #include <csignal>
@@ -8,7 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(SettingsStore::Failure)
+
 namespace {
+QString notestoreSection(int k) {
+    return QStringLiteral("Paplet %1").arg(k);
+}
+
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -40,7 +49,26 @@ QList<QPair<QString, QString>> awkwardTexts() {
         {QStringLiteral("tab"), QStringLiteral("\tx\t")},
         {QStringLiteral("percent"), QStringLiteral("100% %20")},
         {QStringLiteral("long"), QString(100000, u'x') + QStringLiteral("\nend")},
+        // what readers or editors change or drop: each must come back exactly all the same
+        {QStringLiteral("bom"), QStringLiteral("\uFEFFstarts with a byte order mark")},
+        {QStringLiteral("bomonly"), QStringLiteral("\uFEFF")},
+        {QStringLiteral("separators"), QStringLiteral("a\u2028b\u2029c\u0085d")},
+        {QStringLiteral("nbsp"), QStringLiteral("\u00A0 spaced \u00A0")},
+        {QStringLiteral("cr"), QStringLiteral("lone\rcarriage return\r")},
+        {QStringLiteral("controls"), QStringLiteral("\x01\x1f\x7f\u0080 then hex abc123")},
+        {QStringLiteral("nul"), QString::fromUtf16(u"a\0b12", 5)},
+        {QStringLiteral("surrogates"),
+         QString(QChar(0xD800)) + u'x' + QChar(0xDC00) + QStringLiteral("\U0001F600") + QChar(0xDBFF)},
+        {QStringLiteral("noncharacters"), QStringLiteral("\uFDD0\uFDD1\uFFFE\uFFFF")},
+        {QStringLiteral("doubleat"), QStringLiteral("@@double")},
+        {QStringLiteral("stringmarker"), QStringLiteral("@String(abc)")},
     };
+}
+
+// Texts that QSettings itself loses: files written by earlier versions never held them.
+bool qsettingsKeeps(const QString& key) {
+    return key != QLatin1String("bom") && key != QLatin1String("bomonly") &&
+           key != QLatin1String("surrogates");
 }
 } // namespace
 
@@ -116,7 +144,8 @@ private slots:
         QCOMPARE(back.read("Paplet 1", "text", "empty"), QStringLiteral("empty"));
     }
 
-    // Written here, read back by a second process.
+    // Written here, read back by a second process: by the store, and by QSettings as earlier versions of
+    // the program (and other tools) read the file.
     void awkwardTextsRoundTripAcrossProcesses() {
         {
             SettingsStore s(path());
@@ -142,9 +171,178 @@ private slots:
             QSKIP("runs as the second process of awkwardTextsRoundTripAcrossProcesses");
         SettingsStore s(file);
         QVERIFY(!s.wasDamaged());
+        QSettings qs(file, QSettings::IniFormat);
         for (const auto& [key, text] : awkwardTexts()) {
             QVERIFY2(s.contains("Paplet 1", key), qPrintable(key));
             QCOMPARE(s.read("Paplet 1", key, "missing"), text);
+            const QVariant v = qs.value("Paplet 1/" + key);
+            QVERIFY2(v.typeId() == QMetaType::QString, qPrintable(key));
+            QCOMPARE(v.toString(), text);
+        }
+        QCOMPARE(qs.status(), QSettings::NoError);
+    }
+
+    // A file QSettings wrote (every earlier version saved through it) reads the same here.
+    void filesOfEarlierVersionsRead() {
+        const QString file = path(QStringLiteral("qsettings.ini"));
+        {
+            QSettings qs(file, QSettings::IniFormat);
+            qs.setValue("Settings/Total", "12");
+            qs.setValue("rootkey", "outside every section");
+            for (int k = 1; k <= 12; ++k)
+                qs.setValue(QStringLiteral("Paplet %1/text").arg(k), QStringLiteral("note %1").arg(k));
+            for (const auto& [key, text] : awkwardTexts())
+                if (qsettingsKeeps(key))
+                    qs.setValue("Paplet 1/" + key, text);
+            qs.sync();
+            QCOMPARE(qs.status(), QSettings::NoError);
+        }
+        SettingsStore s(file);
+        QVERIFY(!s.wasDamaged());
+        QCOMPARE(s.read("Settings", "Total", ""), QStringLiteral("12"));
+        QCOMPARE(s.read("", "rootkey", ""), QStringLiteral("outside every section"));
+        QCOMPARE(s.read("Paplet 12", "text", ""), QStringLiteral("note 12"));
+        for (const auto& [key, text] : awkwardTexts())
+            if (qsettingsKeeps(key))
+                QCOMPARE(s.read("Paplet 1", key, "missing"), text);
+    }
+
+    // Raw values as they may stand in a file (by hand or by an earlier version): read as QSettings reads
+    // them wherever it reads them as a text.
+    void rawValuesReadAsQSettingsReadsThem_data() {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::newRow("plain") << QByteArray("plain text");
+        QTest::newRow("blanks around") << QByteArray("  spaced out \t ");
+        QTest::newRow("quoted") << QByteArray("\"a ; b = c\"");
+        QTest::newRow("quoted with blanks") << QByteArray("  \"  inner  \"  ");
+        QTest::newRow("half quoted") << QByteArray("\"half\" quoted");
+        QTest::newRow("comment") << QByteArray("value ; a comment \"with a quote");
+        QTest::newRow("escapes") << QByteArray("a\\nb\\tc\\rd\\\\e\\\"f\\?\\'");
+        QTest::newRow("hex") << QByteArray("\\x41\\x0042\\xe4\\x20ac");
+        QTest::newRow("octal") << QByteArray("\\101\\0\\7");
+        QTest::newRow("dangling x") << QByteArray("end\\x");
+        QTest::newRow("unknown escape") << QByteArray("a\\zb");
+        QTest::newRow("escaped line end") << QByteArray("first\\\nsecond");
+        QTest::newRow("escaped CRLF") << QByteArray("first\\\r\nsecond");
+        QTest::newRow("double at") << QByteArray("@@at");
+        QTest::newRow("string marker") << QByteArray("@String(text)");
+        QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80");
+        QTest::newRow("escaped blank kept") << QByteArray("x\\x20");
+        QTest::newRow("empty") << QByteArray("");
+    }
+    void rawValuesReadAsQSettingsReadsThem() {
+        QFETCH(QByteArray, raw);
+        const QString file = path(QStringLiteral("raw-%1.ini").arg(QTest::currentDataTag()));
+        writeBytes(file, "[Section]\nkey=" + raw + "\nnext=1\n");
+        const QVariant expected = QSettings(file, QSettings::IniFormat).value("Section/key");
+        QCOMPARE(expected.typeId(), QMetaType::QString);
+        SettingsStore s(file);
+        QVERIFY(!s.wasDamaged());
+        QCOMPARE(s.read("Section", "key", "missing"), expected.toString());
+        QCOMPARE(s.read("Section", "next", "missing"), QStringLiteral("1"));
+    }
+
+    // Section and key names with QSettings' escapes, and its name for keys outside every section: read
+    // as QSettings reads them, and written back so that QSettings finds every one again.
+    void namesReadAsQSettingsReadsThem() {
+        const QString file = path(QStringLiteral("names.ini"));
+        writeBytes(file, "top=0\n[%U00E4%U20ACx]\nk%20ey=1\n[General]\nroot=2\n[%General]\ng=3\n"
+                         "[Paplet 7]\nsub\\key=4\n[  Paplet%205  ]\ntext=5\n");
+        auto keysOf = [](QSettings& qs) {
+            QMap<QString, QString> all;
+            for (const QString& key : qs.allKeys())
+                all.insert(key, qs.value(key).toString());
+            return all;
+        };
+        QSettings before(file, QSettings::IniFormat);
+        const QMap<QString, QString> want = keysOf(before);
+        QCOMPARE(want.size(), 6);
+        SettingsStore s(file);
+        QVERIFY(!s.wasDamaged());
+        for (auto k = want.cbegin(); k != want.cend(); ++k) {
+            const qsizetype slash = k.key().indexOf(u'/');
+            const QString section = slash < 0 ? QString() : k.key().left(slash);
+            QCOMPARE(s.read(section, k.key().mid(slash + 1), "missing"), k.value());
+        }
+        s.write("Settings", "Total", "0");
+        QVERIFY(s.sync());
+        QSettings after(file, QSettings::IniFormat);
+        QMap<QString, QString> got = keysOf(after);
+        QCOMPARE(got.take("Settings/Total"), QStringLiteral("0"));
+        QCOMPARE(got, want);
+    }
+
+    // Settings first with "Total" leading, then the notes by number: a file cut short keeps every note
+    // before the cut, and says how many there were. Other sections follow; its last line ends it.
+    void fileOrder() {
+        {
+            SettingsStore s(path());
+            s.write("Settings", "font", "Arial");
+            s.write("Other", "x", "1");
+            for (int k : {10, 2, 1, 11})
+                s.write(QStringLiteral("Paplet %1").arg(k), "text", QString::number(k));
+            s.write("", "root", "r");
+            s.write("Paplet 01", "text", "not a note number");
+            s.write("Settings", "Total", "4");
+            QVERIFY(s.sync());
+        }
+        const QByteArray bytes = fileBytes(path());
+        const QList<QByteArray> lines = bytes.trimmed().split('\n');
+        QVERIFY2(lines.first().startsWith("; Zovuzor"), bytes.constData());
+        QCOMPARE(lines.last(), QByteArray("; end"));
+        QVERIFY2(bytes.contains("\n[Settings]\nTotal=4\nfont=Arial\n"), bytes.constData());
+        qsizetype at = bytes.indexOf("[Settings]");
+        for (const char* next : {"[Paplet%201]", "[Paplet%202]", "[Paplet%2010]", "[Paplet%2011]", "[Other]",
+                                 "[Paplet%2001]", "[General]"}) {
+            const qsizetype n = bytes.indexOf(next);
+            QVERIFY2(n > at, next);
+            at = n;
+        }
+    }
+
+    // Cut at any line end (or inside a line), the file reads as damaged, and every note whose section lies
+    // wholly before the cut comes back whole.
+    void cutShortFileKeepsEveryNoteBeforeTheCut() {
+        const int notes = 12;
+        {
+            SettingsStore s(path());
+            s.write("Settings", "font", "Arial");
+            s.write("Settings", "Total", QString::number(notes));
+            for (int k = 1; k <= notes; ++k) {
+                s.write(notestoreSection(k), "text",
+                        QStringLiteral("note %1\nline two, with; a comma").arg(k));
+                s.write(notestoreSection(k), "left", QString::number(k * 15));
+            }
+            QVERIFY(s.sync());
+        }
+        const QByteArray whole = fileBytes(path());
+        QVERIFY(!SettingsStore(path()).wasDamaged());
+        QList<qsizetype> cuts;
+        for (qsizetype i = 0; i < whole.size() - 1; ++i)
+            if (whole[i] == '\n')
+                cuts << i + 1;
+        for (qsizetype i = 5; i < whole.size() - 1; i += 37)
+            cuts << i;
+        const QString cutPath = path(QStringLiteral("cut.ini"));
+        for (const qsizetype cut : cuts) {
+            const QByteArray bytes = whole.left(cut);
+            init();
+            writeBytes(cutPath, bytes);
+            SettingsStore s(cutPath);
+            QVERIFY2(s.wasDamaged() && s.wasCutShort(), qPrintable(QStringLiteral("cut at %1").arg(cut)));
+            QCOMPARE(fileBytes(s.backupPath()), bytes);
+            if (bytes.contains("Total=12\n"))
+                QCOMPARE(s.read("Settings", "Total", ""), QStringLiteral("12"));
+            for (int k = 1; k <= notes; ++k) {
+                const QByteArray next = "[Paplet%20" + QByteArray::number(k + 1) + "]";
+                if (k < notes && !bytes.contains(next))
+                    break; // this note's section may be cut
+                if (k == notes && !bytes.contains("\n; end\n"))
+                    break;
+                QCOMPARE(s.read(notestoreSection(k), "text", ""),
+                         QStringLiteral("note %1\nline two, with; a comma").arg(k));
+                QCOMPARE(s.read(notestoreSection(k), "left", ""), QString::number(k * 15));
+            }
         }
     }
 
@@ -209,6 +407,14 @@ private slots:
                                    << "Settings"
                                    << "font"
                                    << "Arial";
+        const QByteArray ours = "; Zovuzor notes and settings\n[Settings]\nTotal=2\n[Paplet%201]\ntext=one\n"
+                                "[Paplet%202]\ntext=two\n";
+        QTest::newRow("cut short at a line end") << ours << "Paplet 2"
+                                                 << "text"
+                                                 << "two";
+        QTest::newRow("cut short in a value") << ours.chopped(3) << "Paplet 1"
+                                              << "text"
+                                              << "one";
     }
     void damagedFileIsCopiedBeforeAnyWrite() {
         QFETCH(QByteArray, bytes);
@@ -290,12 +496,19 @@ private slots:
 
     void failedSyncReportsAndKeepsMemory_data() {
         QTest::addColumn<QString>("how");
-        QTest::newRow("read-only file") << "file";
-        QTest::newRow("read-only folder") << "folder";
-        QTest::newRow("folder is a file") << "blocked";
+        QTest::addColumn<SettingsStore::Failure>("why");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only file")
+            << "file" << SettingsStore::Failure::FileReadOnly << "The file is read-only.";
+        QTest::newRow("read-only folder")
+            << "folder" << SettingsStore::Failure::FolderReadOnly << "Its folder cannot be written to.";
+        QTest::newRow("folder is a file")
+            << "blocked" << SettingsStore::Failure::FolderNotCreated << "Its folder could not be created.";
     }
     void failedSyncReportsAndKeepsMemory() {
         QFETCH(QString, how);
+        QFETCH(SettingsStore::Failure, why);
+        QFETCH(QString, reason);
         QDir().mkpath(path("cfg"));
         QString ini = path("cfg/paplt32.ini");
         const auto rw = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
@@ -311,6 +524,11 @@ private slots:
             QFile::setPermissions(path("cfg"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         s.write("Settings", "font", "Verdana");
         QVERIFY(!s.sync());
+        QCOMPARE(s.failure(), why);
+        // the message names the reason, and no other
+        const QString message = storetexts::saveFailed(s, false);
+        QVERIFY2(message.contains(reason), qPrintable(message));
+        QVERIFY2(!message.contains("disk"), qPrintable(message));
         QCOMPARE(s.read("Settings", "font", ""), QStringLiteral("Verdana"));
         if (how == "blocked")
             return;
@@ -323,14 +541,15 @@ private slots:
         QCOMPARE(SettingsStore(ini).read("Settings", "font", ""), QStringLiteral("Verdana"));
     }
 
-    // A disk that fills up during a save (here: a file size limit) leaves the old file whole.
+    // A disk that fills up during a save (here: a file size limit, whose signal would end the program
+    // unless the store deals with it) leaves the old file whole, and the save says why it failed.
     void fullDiskKeepsTheOldFile() {
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_DFL);
         writeBytes(path(), "[Settings]\nfont=Arial\n");
         SettingsStore s(path());
         s.write("Paplet 1", "text", QString(100000, u'x'));
         rlimit old{};
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit small = old;
         small.rlim_cur = 4096;
         QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
@@ -338,6 +557,8 @@ private slots:
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, oldHandler);
         QVERIFY(!synced);
+        QCOMPARE(s.failure(), SettingsStore::Failure::FileTooLarge);
+        QVERIFY(storetexts::saveFailed(s, false).contains("file size limit"));
         QCOMPARE(fileBytes(path()), QByteArray("[Settings]\nfont=Arial\n"));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{"paplt32.ini"});
@@ -376,6 +597,79 @@ private slots:
         QVERIFY(s.sync());
         QCOMPARE(fileBytes(path("old.ini")), QByteArray("[Settings]\nfont=Arial\n"));
         QCOMPARE(SettingsStore(path()).read("Settings", "font", ""), QStringLiteral("Verdana"));
+    }
+
+    // A save that was killed leaves its temporary file; earlier versions left whole folders. The first
+    // save of the next run removes them, and nothing that is not theirs.
+    void leftoversOfAKilledSaveAreRemoved() {
+        writeBytes(path(), "[Settings]\nfont=Arial\n");
+        writeBytes(path("paplt32.ini.saving"), "[Settings]\nfont=Ar");
+        writeBytes(path("paplt32.ini.2026-01-02.saving"), "half a copy");
+        for (const char* dir :
+             {".paplt32-AbC123", ".paplt32-x1y2z3", ".paplt32-mydata", ".paplt32-longername"})
+            QVERIFY(QDir().mkpath(path(QString::fromLatin1(dir))));
+        writeBytes(path(".paplt32-AbC123/write.ini"), "[Paplet%201]\ntext=secret\n");
+        writeBytes(path(".paplt32-AbC123/check.ini"), "[Paplet%201]\ntext=secret\n");
+        writeBytes(path(".paplt32-mydata/notes.txt"), "the user's own");
+        writeBytes(path(".paplt32-longername/write.ini"), "not a name the program made");
+        writeBytes(path("paplt32.ini.mine"), "the user's own");
+        SettingsStore s(path());
+        QVERIFY(s.sync()); // nothing to write, and still tidied up
+        QStringList left =
+            QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        left.sort();
+        QCOMPARE(left,
+                 QStringList({".paplt32-longername", ".paplt32-mydata", "paplt32.ini", "paplt32.ini.mine"}));
+        QCOMPARE(fileBytes(path(".paplt32-mydata/notes.txt")), QByteArray("the user's own"));
+    }
+
+    // The first save of each day that changes the file keeps the file as it was; the newest seven stay.
+    void dailyCopies() {
+        QDate today(2027, 3, 1);
+        writeBytes(path(), "[Settings]\nfont=day 0\n");
+        SettingsStore s(path());
+        s.setToday([&today] { return today; });
+        for (int day = 1; day <= 9; ++day) {
+            today = QDate(2027, 3, day);
+            s.write("Settings", "font", QStringLiteral("day %1").arg(day));
+            QVERIFY(s.sync());
+            s.write("Settings", "font", QStringLiteral("day %1, later").arg(day));
+            QVERIFY(s.sync());
+            QVERIFY(s.sync()); // nothing changed: no copy
+        }
+        today = QDate(2027, 3, 10); // a day without changes keeps no copy
+        s.write("Settings", "font", QStringLiteral("day 9, later"));
+        QVERIFY(s.sync());
+        QStringList copies;
+        for (int day = 3; day <= 9; ++day) {
+            const QString copy = path(QStringLiteral("paplt32.ini.2027-03-0%1").arg(day));
+            copies << QFileInfo(copy).fileName();
+            QCOMPARE(SettingsStore(copy).read("Settings", "font", ""),
+                     QStringLiteral("day %1, later").arg(day - 1));
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(copy).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0777, mode_t(0600));
+        }
+        QStringList found =
+            QDir(m_dir.path()).entryList({"paplt32.ini.*"}, QDir::Files | QDir::Hidden, QDir::Name);
+        QCOMPARE(found, copies);
+        QCOMPARE(s.newestDailyCopy(), path("paplt32.ini.2027-03-09"));
+        QCOMPARE(SettingsStore(path()).read("Settings", "font", ""), QStringLiteral("day 9, later"));
+    }
+
+    // A store whose name is a link to a file elsewhere (a dotfiles folder): the save writes that file and
+    // the link stays.
+    void linkedStoreStaysLinked() {
+        QVERIFY(QDir().mkpath(path("dotfiles")));
+        writeBytes(path("dotfiles/paplt32.ini"), "[Settings]\nfont=Arial\n");
+        QVERIFY(QFile::link(path("dotfiles/paplt32.ini"), path()));
+        SettingsStore s(path());
+        s.write("Settings", "font", "Verdana");
+        QVERIFY(s.sync());
+        QVERIFY(QFileInfo(path()).isSymLink());
+        QCOMPARE(SettingsStore(path("dotfiles/paplt32.ini")).read("Settings", "font", ""),
+                 QStringLiteral("Verdana"));
+        QCOMPARE(QDir(path("dotfiles")).entryList(QDir::Files | QDir::Hidden).size(), 2); // and today's copy
     }
 
     void unchangedStoreIsNotRewritten() {

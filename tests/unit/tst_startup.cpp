@@ -113,6 +113,41 @@ private slots:
         QCOMPARE(fileBytes(t.store->backupPath()), damaged);
     }
 
+    // A damaged store in a folder that cannot be written: no copy can be kept, and the message names
+    // none; the file is not replaced.
+    void damagedStoreWithoutCopyNamesNone() {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("ro"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString ini = folder + QStringLiteral("/paplt32.ini");
+        const QByteArray damaged = "[Settings]\nTotal=1\n[Paplet%201\ntext=x\n";
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(damaged);
+        }
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        SettingsStore store(ini);
+        ScriptedPrompts prompts;
+        FakeClock clock;
+        RecordingSound sound;
+        {
+            App app(store, App::Seams{&clock, &prompts, &sound});
+            InstanceGuard guard(dir.filePath(QStringLiteral("lock")));
+            QVERIFY(app.startup(guard));
+        }
+        QFile::setPermissions(folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(prompts.asked().size(), 1);
+        const QString asked = prompts.asked().constFirst();
+        QVERIFY2(asked.contains("damaged") && asked.contains("No copy of it could be kept"),
+                 qPrintable(asked));
+        QVERIFY2(!asked.contains(".bad") && !asked.endsWith("\n"), qPrintable(asked));
+        QCOMPARE(fileBytes(ini), damaged);
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"paplt32.ini"});
+    }
+
     // A store that cannot be written: the user hears of it once per save, and everything stays in memory.
     void failedSaveTellsOnceAndKeepsRunning() {
         QTemporaryDir dir;

@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "core/regional.h"
 #include "core/settings.h"
 #include "note/paplet.h"
 #include "tray/frmmain.h"
@@ -26,6 +27,11 @@ QString stored(const TestApp& t, const QString& section, const QString& key) {
 bool hasSection(const TestApp& t, const QString& section) {
     QSettings ini(t.iniPath(), QSettings::IniFormat);
     return ini.childGroups().contains(section);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray noteSection(int k, const QByteArray& text, const QByteArray& extra = {}) {
@@ -185,7 +191,9 @@ private slots:
         QCOMPARE(t.state().note(2)->text(), QStringLiteral("three"));
     }
 
-    void secondSaveLeavesHigherSections() {
+    // Sections an earlier save of the run wrote above today's count hold deleted notes: they go, so that
+    // the next start (which reads every section) does not bring those notes back.
+    void secondSaveRemovesTheSectionsOfDeletedNotes() {
         TestApp t;
         t.seed("[Settings]\nTotal=1\n" + noteSection(1, "kept"));
         load(t);
@@ -200,12 +208,113 @@ private slots:
         QVERIFY(t.app->saveAll());
         QCOMPARE(stored(t, "Settings", "Total"), QStringLiteral("1"));
         QCOMPARE(stored(t, "Paplet 1", "text"), QStringLiteral("kept"));
-        // only the sections counted at start-up are removed; the rest is never read
-        QVERIFY(hasSection(t, "Paplet 2"));
-        QVERIFY(hasSection(t, "Paplet 3"));
+        QVERIFY(!hasSection(t, "Paplet 2"));
+        QVERIFY(!hasSection(t, "Paplet 3"));
         t.reset();
         load(t);
         QCOMPARE(t.state().notecount, 1);
+        QVERIFY(!t.store->wasDamaged());
+    }
+
+    // A "Total" below the sections stored (a bit flip, an older version's leftovers): every section is
+    // loaded, the file kept as damaged, and "new" + save overwrites none of them.
+    void notesAboveTheCountAreLoadedAndKept() {
+        TestApp t;
+        QByteArray ini = "[Settings]\nTotal=10\n";
+        for (int k = 1; k <= 12; ++k)
+            ini += noteSection(k, "note " + QByteArray::number(k));
+        t.seed(ini);
+        load(t);
+        QVERIFY(t.store->wasDamaged());
+        QCOMPARE(fileBytes(t.store->backupPath()), ini);
+        QCOMPARE(t.state().notecount, 12);
+        QCOMPARE(t.state().note(12)->text(), QStringLiteral("note 12"));
+        newNote(t)->setText(QStringLiteral("new"));
+        QVERIFY(t.app->saveAll());
+        QCOMPARE(stored(t, "Settings", "Total"), QStringLiteral("13"));
+        for (int k = 1; k <= 12; ++k)
+            QCOMPARE(stored(t, QStringLiteral("Paplet %1").arg(k), "text"), QStringLiteral("note %1").arg(k));
+        QCOMPARE(stored(t, "Paplet 13", "text"), QStringLiteral("new"));
+    }
+
+    // A count far beyond the sections present is damage, not thousands of empty notes; a section numbered
+    // far above the count is loaded all the same.
+    void countFarBeyondTheNotesIsDamage_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("Total 32767 over 3")
+            << "[Settings]\nTotal=32767\n" + noteSection(1, "a") + noteSection(2, "b") + noteSection(3, "c")
+            << QStringList{"a", "b", "c"};
+        QTest::newRow("Total 2, a section at 30000")
+            << "[Settings]\nTotal=2\n" + noteSection(1, "a") + noteSection(2, "b") + noteSection(30000, "far")
+            << QStringList{"a", "b", "far"};
+    }
+    void countFarBeyondTheNotesIsDamage() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, texts);
+        TestApp t;
+        t.seed(ini);
+        load(t);
+        QVERIFY(t.store->wasDamaged());
+        QCOMPARE(t.state().notecount, int(texts.size()));
+        for (int i = 1; i <= t.state().notecount; ++i)
+            QCOMPARE(t.state().note(i)->text(), texts[i - 1]);
+        QVERIFY(t.app->saveAll());
+        QCOMPARE(stored(t, "Settings", "Total"), QString::number(texts.size()));
+        QVERIFY(!hasSection(t, QStringLiteral("Paplet %1").arg(texts.size() + 1)));
+        QVERIFY(!hasSection(t, "Paplet 30000"));
+        t.reset();
+        load(t);
+        QVERIFY(!t.store->wasDamaged());
+        QCOMPARE(t.state().notecount, int(texts.size()));
+    }
+
+    // An alarm stored in a regional format that cannot be read here: the user is told once, the note has
+    // no alarm, and the texts are saved back as they were -- until the user sets the alarm again.
+    void unreadableAlarmIsKeptAndReported() {
+        TestApp t;
+        t.seed("[Settings]\nTotal=2\n" + noteSection(1, "dentist", "date=15.03.2027\ntime=14:30:00\n") +
+               noteSection(2, "plain", "date=00:00:00\ntime=00:00:00\n"));
+        load(t);
+        QCOMPARE(t.prompts.asked().size(), 1);
+        const QString asked = t.prompts.asked().constFirst();
+        QVERIFY2(asked.startsWith("Zovuzor|") && asked.contains("dentist: 15.03.2027 14:30:00") &&
+                     !asked.contains("plain"),
+                 qPrintable(asked));
+        Paplet* p = t.state().note(1);
+        QVERIFY(p->alarmdate.isNull());
+        QVERIFY(t.app->saveAll());
+        QCOMPARE(stored(t, "Paplet 1", "date"), QStringLiteral("15.03.2027"));
+        QCOMPARE(stored(t, "Paplet 1", "time"), QStringLiteral("14:30:00"));
+        QCOMPARE(stored(t, "Paplet 2", "date"), QStringLiteral("00:00:00"));
+        QCOMPARE(stored(t, "Settings", "dateformat"), regional::storedDateFormat());
+
+        // set again by the user: the new alarm is saved
+        p->alarmdate = QDate(2027, 3, 15);
+        p->alarmtime = QTime(14, 30);
+        QVERIFY(t.app->saveAll());
+        QCOMPARE(stored(t, "Paplet 1", "date"), regional::storedDate(QDate(2027, 3, 15)));
+        // and cleared: no alarm
+        p->alarmdate = QDate();
+        QVERIFY(t.app->saveAll());
+        QCOMPARE(stored(t, "Paplet 1", "date"), QStringLiteral("00:00:00"));
+    }
+
+    // Written under de_DE (with its format recorded), read here under en_US: the same alarm, saved back in
+    // the user's format now.
+    void alarmFollowsTheRegionalFormat() {
+        TestApp t;
+        t.seed("[Settings]\nTotal=1\ndateformat=dd.MM.yyyy\ntimeformat=HH:mm:ss\n" +
+               noteSection(1, "dentist", "date=03.04.2027\ntime=14:30:00\n"));
+        load(t);
+        QVERIFY(t.prompts.asked().isEmpty());
+        QCOMPARE(t.state().note(1)->alarmdate, QDate(2027, 4, 3));
+        QCOMPARE(t.state().note(1)->alarmtime, QTime(14, 30));
+        QVERIFY(t.app->saveAll());
+        QCOMPARE(stored(t, "Paplet 1", "date"), QStringLiteral("4/3/2027"));
+        QCOMPARE(stored(t, "Paplet 1", "time"), QStringLiteral("2:30:00 PM"));
+        QCOMPARE(stored(t, "Settings", "dateformat"), QStringLiteral("M/d/yyyy"));
+        QCOMPARE(stored(t, "Settings", "timeformat"), QStringLiteral("h:mm:ss AP"));
     }
 
     void totalCountsLiveNotes() {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class SettingsStore;
+
+// The messages about the store, in English or German.
+namespace storetexts {
+// A save did not reach the disk: where, why, and that nothing was lost.
+QString saveFailed(const SettingsStore& store, bool german);
+// The store was found damaged (or could not be read) at start: which copies exist.
+QString damaged(const SettingsStore& store, bool german);
+// Alarms whose stored date or time could not be read; each entry of `notes` names one note and its texts.
+QString unreadAlarms(const QStringList& notes, bool german);
+} // namespace storetexts

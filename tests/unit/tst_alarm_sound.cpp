@@ -234,7 +234,9 @@ private slots:
             sound.play(QStringLiteral("none"), false);
             QTRY_COMPARE(sound.status(), QSoundEffect::Ready);
             sound.stop();
-            QVERIFY(clock.elapsed() < 2000);
+            // A hang here lasts for good (the loader never lets go): any bound far above a loaded machine's
+            // worst case tells the two apart.
+            QVERIFY(clock.elapsed() < 15000);
         } // and destroying it returns too
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -143,6 +143,7 @@ while :; do
     fi
 done
 export DISPLAY=:$d
+export DESKTOP_XVFB_PID=$xvfb_pid # for a test that takes the display away
 log "Xvfb pid $xvfb_pid ready on $DISPLAY after $(($(now_ms) - t0)) ms"
 
 # ---- openbox ---------------------------------------------------------------------------------

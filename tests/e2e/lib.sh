@@ -436,3 +436,18 @@ a = array.array("h")
 a.frombytes(data[: len(data) // 2 * 2])
 print(max((abs(x) for x in a), default=0))' "$1"
 }
+
+# ---- message boxes --------------------------------------------------------------------------------
+
+# is_dialog ID: the window is a dialog (a note without a title is shown as "Zovuzor" too)
+is_dialog() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q '_NET_WM_WINDOW_TYPE_DIALOG'; }
+# find_message PID: PID's message box titled "Zovuzor"
+find_message() {
+    local id
+    for id in $(client_windows "$1"); do
+        titled "$id" '^Zovuzor$' && is_dialog "$id" && { echo "$id"; return 0; }
+    done
+    return 1
+}
+# wait_message PID TIMEOUT_S: prints the id of PID's message box once it is shown
+wait_message() { poll_out "$2" find_message "$1"; }

@@ -35,13 +35,22 @@ QDataStream& operator>>(QDataStream& s, StoredNote& n) {
            n.date >> n.time >> n.ontop >> n.visible;
 }
 
-// A new folder for the journal is private, like the store's.
+// New folders for the journal are private, like the store's.
 bool makeFolder(const QString& folder) {
-    if (QFileInfo(folder).isDir())
-        return true;
+    QStringList missing;
+    for (QString f = QDir::cleanPath(QDir(folder).absolutePath()); !QFileInfo::exists(f);) {
+        missing.prepend(f);
+        const QString parent = QFileInfo(f).absolutePath();
+        if (parent == f)
+            break;
+        f = parent;
+    }
+    if (missing.isEmpty())
+        return QFileInfo(folder).isDir();
     if (!QDir().mkpath(folder))
         return false;
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const QString& f : missing)
+        QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return true;
 }
 } // namespace
@@ -275,6 +284,10 @@ bool File::remove() {
 }
 
 #endif
+
+void File::removeLeftover() {
+    QFile::remove(m_path + QStringLiteral(".new"));
+}
 
 void File::setAside() {
     const QString aside = m_path + QStringLiteral(".bad");

@@ -69,6 +69,8 @@ public:
     bool write(const Contents& c);
     // Removes the journal (and a leftover of a write that was cut short). True when none is left.
     bool remove();
+    // Removes what a write that was cut short may have left (never the journal itself).
+    void removeLeftover();
     // Keeps a journal that cannot be read beside it as "<journal>.bad", out of the way of the next one.
     void setAside();
 

@@ -25,10 +25,9 @@ JournalKeeper::~JournalKeeper() {
 std::optional<journal::Contents> JournalKeeper::takeRecovery() {
     m_storeId = journal::storeId(m_storePath);
     m_onDiskKnown = true;
-    if (!m_file.exists()) {
-        m_file.remove(); // a write cut short may have left its new file
+    m_file.removeLeftover();
+    if (!m_file.exists())
         return std::nullopt;
-    }
     std::optional<journal::Contents> found = m_file.read();
     if (!found) {
         m_file.setAside();

@@ -451,3 +451,9 @@ find_message() {
 }
 # wait_message PID TIMEOUT_S: prints the id of PID's message box once it is shown
 wait_message() { poll_out "$2" find_message "$1"; }
+
+# tray_exit PID: choose the tray menu's last item, exit
+tray_exit() {
+    open_tray_menu "$1" >/dev/null || return 1
+    menu_keys "$1" Up Return
+}

@@ -21,7 +21,7 @@ if [ "${2:-}" = restart ]; then
     poll 5 gone "$box" || fail "Return does not close the message"
     # the store is written only by a save: still the old text until then
     expect_eq "the stored text before any save" "typed before" "$(ini_get 'Paplet 1' text)"
-    tray_choose "$ZPID" $((MENU_NEW + 3)) || fail "could not choose exit"
+    tray_exit "$ZPID" || fail "could not choose exit"
     wait_exit "$ZPID" 15 || fail "exit did not end the program"
     expect_eq "exit status" 0 "$EXIT_STATUS"
     expect_eq "the typed text after the restart and exit" "typed before, then lost display" \

@@ -15,7 +15,6 @@ JournalKeeper::JournalKeeper(App& app, const QString& storePath)
     m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(delayMs);
     connect(m_timer, &QTimer::timeout, this, &JournalKeeper::flush);
-    m_storeId = journal::storeId(storePath);
 }
 
 JournalKeeper::~JournalKeeper() {

@@ -86,9 +86,12 @@ bool App::startup(InstanceGuard& guard) {
         prompts().message(appTitle, damagedStoreText());
     m_store.write(settingsSection, QStringLiteral("path"), programFolder());
     // "path" is on disk at once, like every other write of the store; a store that cannot be written is
-    // reported by the first save.
-    m_store.sync();
-    m_journal->storeRewritten();
+    // reported by the first save. Not while a journal is brought back: it names the store as it is, and
+    // the next save writes both.
+    if (!recovered) {
+        m_store.sync();
+        m_journal->storeRewritten();
+    }
     if (recovered) {
         applyRecoveredSettings(recovered->settings);
         m_recovered = std::move(recovered->notes);
@@ -105,12 +108,8 @@ bool App::startup(InstanceGuard& guard) {
         return true;
     }
     m_journal->start();
-    if (recovered) {
-        // The journal names the store as it is now (start-up may have rewritten it), and the user hears of
-        // the changes that came back once.
-        m_journal->flush();
+    if (recovered)
         prompts().message(appTitle, recoveredText(recovered->saveFailed));
-    }
     return true;
 }
 

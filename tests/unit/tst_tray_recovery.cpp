@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(t.prompts.asked().size(), 1);
         QVERIFY2(t.prompts.asked().constFirst().startsWith(QStringLiteral("Zovuzor|Zovuzor wurde")),
                  qPrintable(t.prompts.asked().constFirst()));
-        QCOMPARE(stored(t, "Paplet 1/text"), QStringLiteral("one")); // only a save writes the store
+        QCOMPARE(fileBytes(t.iniPath()), before); // only a save writes the store
 
         // killed again before any save: still nothing lost, and said again
         kill(t);

@@ -301,6 +301,7 @@ void FrmAlarm::onCmdokClicked() {
     if (Paplet* note = m_app.state.note(m_app.state.activenote)) {
         note->alarmdate = date;
         note->alarmtime = time;
+        note->alarmkept = false; // the user's alarm replaces one that could not be read
         note->ringearly = qint16(std::min(ring, 59));
         if (m_dateChanged || m_timeChanged)
             note->hasrung = false;
@@ -318,8 +319,10 @@ void FrmAlarm::onCmdclearClicked() {
         if (answer != Prompts::Answer::Yes)
             return;
     }
-    if (Paplet* note = s.note(s.activenote))
+    if (Paplet* note = s.note(s.activenote)) {
         note->alarmdate = QDate();
+        note->alarmkept = false; // cleared on purpose: an alarm that could not be read goes too
+    }
     accept();
 }
 

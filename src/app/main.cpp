@@ -24,5 +24,9 @@ int main(int argc, char* argv[]) {
     InstanceGuard guard;
     if (!app.startup(guard))
         return 0;
-    return QApplication::exec();
+    // Asked to end while starting: start-up has already taken the exit path.
+    if (app.exiting())
+        return app.exitStatus();
+    const int status = QApplication::exec();
+    return app.exitStatus() != 0 ? app.exitStatus() : status;
 }

@@ -47,22 +47,29 @@ void loadsettings(AppState& state, SettingsStore& store) {
     state.loadedcount = std::max(state.notecount, notes.highest);
 }
 
+SettingsTexts settingsTexts(const AppState& state) {
+    return {
+        {QStringLiteral("font"), state.font},
+        {QStringLiteral("fontsize"), state.fontsize},
+        {QStringLiteral("backcolor"), state.backcolor},
+        {QStringLiteral("forecolor"), state.forecolor},
+        {QStringLiteral("fontbold"), state.fontbold},
+        {QStringLiteral("fontitalic"), QString::number(state.fontitalic)},
+        {QStringLiteral("confirmdelete"), state.confirmdelete},
+        {QStringLiteral("language"), QString::number(state.language)},
+        {QStringLiteral("wave"), state.wave},
+        {QStringLiteral("repeatwave"), values::flagText(state.repeatwave)},
+        {QStringLiteral("defwidth"), state.defwidth},
+        {QStringLiteral("defheight"), QString::number(state.defheight)},
+    };
+}
+
 void savesettings(const AppState& state, SettingsStore& store, const QString& folder) {
     auto put = [&store](const QString& key, const QString& text) { store.write(settingsSection, key, text); };
     put(QStringLiteral("path"), folder);
     put(QStringLiteral("Total"), QString::number(state.notecount - state.deletedcount));
-    put(QStringLiteral("font"), state.font);
-    put(QStringLiteral("fontsize"), state.fontsize);
-    put(QStringLiteral("backcolor"), state.backcolor);
-    put(QStringLiteral("forecolor"), state.forecolor);
-    put(QStringLiteral("fontbold"), state.fontbold);
-    put(QStringLiteral("fontitalic"), QString::number(state.fontitalic));
-    put(QStringLiteral("confirmdelete"), state.confirmdelete);
-    put(QStringLiteral("language"), QString::number(state.language));
-    put(QStringLiteral("wave"), state.wave);
-    put(QStringLiteral("repeatwave"), values::flagText(state.repeatwave));
-    put(QStringLiteral("defwidth"), state.defwidth);
-    put(QStringLiteral("defheight"), QString::number(state.defheight));
+    for (const auto& [key, text] : settingsTexts(state))
+        put(key, text);
     // The regional formats the notes' alarm dates and times are written in (by savenotes, right after).
     put(QStringLiteral("dateformat"), regional::storedDateFormat());
     put(QStringLiteral("timeformat"), regional::storedTimeFormat());

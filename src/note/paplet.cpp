@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextDocument>
 #include <QTimer>
 #include <QWindow>
 #include <cmath>
@@ -109,6 +110,8 @@ Paplet::Paplet(App& app) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
     txtpaplet = edit;
     setTextBackColor(QColor(255, 255, 0));
     setTextForeColor(QColor(0, 0, 0));
+    connect(edit->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int) { onTextEdited(position); });
     connect(edit, &QPlainTextEdit::textChanged, this, &Paplet::onTxtpapletChanged);
 
     Timer1 = new QTimer(this);
@@ -191,12 +194,57 @@ void Paplet::onTxtpapletChanged() {
 }
 
 QString Paplet::text() const {
-    return txtpaplet->toPlainText();
+    return m_text;
 }
 
 void Paplet::setText(const QString& text) {
-    // Text from the store is kept whole, even beyond what the keyboard may add.
-    txtpaplet->setPlainText(text);
+    // Text from the store is kept whole, even beyond what the keyboard may add. Every character takes one
+    // place in the box, so that the box's positions are the text's positions.
+    m_text = text;
+    m_text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_settingText = true;
+    txtpaplet->setPlainText(m_text);
+    m_settingText = false;
+}
+
+namespace {
+// The characters the text box turns into one of its own line breaks.
+bool breaksLine(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
+           c == QChar(0xFDD1);
+}
+// An exact character and what the box shows in its place.
+bool shownAs(QChar exact, QChar shown) {
+    return exact == shown || (shown == QChar::ParagraphSeparator && breaksLine(exact));
+}
+} // namespace
+
+QString Paplet::mergeEdit(const QString& exact, const QString& shown, int position) {
+    const qsizetype n = exact.size();
+    const qsizetype m = shown.size();
+    // The edit began at `position`; nothing before it changed (the box may report a wider range, never a
+    // later start).
+    qsizetype same = 0;
+    while (same < std::min(n, m) && shownAs(exact.at(same), shown.at(same)))
+        ++same;
+    const qsizetype start = std::min<qsizetype>(std::max(0, position), same);
+    qsizetype tail = 0;
+    while (tail < std::min(n, m) - start && shownAs(exact.at(n - 1 - tail), shown.at(m - 1 - tail)))
+        ++tail;
+    QString added = shown.mid(start, m - tail - start);
+    added.replace(QChar::ParagraphSeparator, u'\n');
+    QString merged = exact;
+    merged.replace(start, n - tail - start, added);
+    // A CR kept next to a new LF would read back as one line break: each stands for a break of its own.
+    merged.replace(QStringLiteral("\r\n"), QStringLiteral("\n\n"));
+    return merged;
+}
+
+void Paplet::onTextEdited(int position) {
+    if (m_settingText)
+        return;
+    m_text = mergeEdit(m_text, txtpaplet->document()->toRawText(), position);
+    m_app.noteChanged();
 }
 
 // ---- colours and font ----

@@ -55,8 +55,15 @@ public:
     // when the text is longer. The text is taken with CR LF line breaks.
     static QString captionFor(const QString& text, const QString& untitled);
 
+    // The note's text exactly as stored or typed, character for character: the text box shows a no-break
+    // space as a blank and turns line and paragraph separators, a lone CR and U+FDD0/U+FDD1 into its own
+    // line breaks, but the note keeps what they were. Only a CR LF pair becomes one LF.
     QString text() const;
     void setText(const QString& text); // runs the text-change handling, like typing
+    // The exact text after an edit in the box: `exact` is the text before it, `shown` the box's text now
+    // (its raw form, each line break U+2029), `position` where the edit began. Whatever the edit left alone
+    // keeps its exact characters; what it added comes as shown, its line breaks as LF.
+    static QString mergeEdit(const QString& exact, const QString& shown, int position);
 
     // Colours and font of the text area, from the settings record.
     void setTextBackColor(const QColor& c); // text box and window background
@@ -127,6 +134,7 @@ private:
     void beep();
     bool filterTextKey(QKeyEvent* k);
     bool captionBarEvent(QObject* watched, QEvent* e);
+    void onTextEdited(int position);
 
     App& m_app;
     // Resizing by the frame when the window system cannot do it for us.
@@ -138,4 +146,6 @@ private:
     // The roll-up element under a pressed mouse button (-1: none).
     int m_rollupPressed = -1;
     bool m_inLayout = false;
+    QString m_text;             // the exact text (see text())
+    bool m_settingText = false; // setText is filling the box
 };

@@ -7,6 +7,7 @@
 #include "core/storetexts.h"
 #include "exitsignals.h"
 #include "frmmain.h"
+#include "journalkeeper.h"
 #include "messageboxprompts.h"
 #include "note/paplet.h"
 #include "windowhelpers.h"
@@ -16,10 +17,16 @@
 #include <QDir>
 #include <QSessionManager>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 const QString appTitle = QStringLiteral("Zovuzor");
 const QString settingsSection = QStringLiteral("Settings");
+
+// The application object whose journal is brought up to date when the process ends without leaving the
+// orderly way (the display went away: the window system library calls exit()).
+App* s_journalOwner = nullptr;
 } // namespace
 
 App::App(SettingsStore& store, Seams seams, QObject* parent)
@@ -39,6 +46,10 @@ App::App(SettingsStore& store, Seams seams, QObject* parent)
 }
 
 App::~App() {
+    if (s_journalOwner == this)
+        s_journalOwner = nullptr;
+    // Ending without the exit path (a test, or the process going down) leaves the journal as it is.
+    m_journal.reset();
     // The windows refer to the application object: they go first, the notes before the main window whose
     // menu holds their entries.
     m_exiting = true;
@@ -65,41 +76,125 @@ bool App::startup(InstanceGuard& guard) {
                                                         : QStringLiteral("Zovuzor läuft bereits!"));
         return false;
     }
-    if (m_store.wasDamaged())
+    // From here a signal ends the program the orderly way, once the notes are loaded.
+    m_starting = true;
+    installExitHooks();
+    m_journal = std::make_unique<JournalKeeper>(*this, m_store.path());
+    std::optional<journal::Contents> recovered = m_journal->takeRecovery();
+    m_journal->setStoredSettings(settingsTexts(state));
+    m_journal->setStoredCount(state.notecount);
+
+    if (m_store.wasDamaged() && !m_exitRequested)
         prompts().message(appTitle, damagedStoreText());
     m_store.write(settingsSection, QStringLiteral("path"), programFolder());
     // "path" is on disk at once, like every other write of the store; a store that cannot be written is
-    // reported by the first save.
-    m_store.sync();
+    // reported by the first save. Not while a journal is brought back: it names the store as it is, and
+    // the next save writes both.
+    if (!recovered) {
+        m_store.sync();
+        m_journal->storeRewritten();
+    }
+    if (recovered) {
+        applyRecoveredSettings(recovered->settings);
+        m_recovered = std::move(recovered->notes);
+    }
     state.wavedevs = wavedevices();
     loadnotes();
+    frmmain();
+    m_starting = false;
+    s_journalOwner = this;
+    static const bool atExitHooked = std::atexit(&App::flushJournalAtExit) == 0;
+    Q_UNUSED(atExitHooked);
+    if (m_exitRequested) {
+        exitProgram();
+        return true;
+    }
     frmmain().startTrayWatch();
-    installExitHooks();
+    m_journal->start();
+    if (recovered)
+        prompts().message(appTitle, recoveredText(recovered->saveFailed));
     return true;
+}
+
+void App::applyRecoveredSettings(const journal::SettingsTexts& settings) {
+    // Read back the way the store's own settings are: every conversion as at start-up. They stay in memory
+    // only; the next save writes them.
+    const int notecount = state.notecount;
+    const int loadedcount = state.loadedcount;
+    for (const auto& [key, text] : settings)
+        m_store.write(settingsSection, key, text);
+    loadsettings(state, m_store);
+    state.notecount = notecount;
+    state.loadedcount = loadedcount;
 }
 
 void App::installExitHooks() {
     if (m_exitSignals)
         return;
     m_exitSignals = std::make_unique<ExitSignals>();
-    connect(m_exitSignals.get(), &ExitSignals::requested, this, &App::exitProgram);
+    connect(m_exitSignals.get(), &ExitSignals::requested, this, &App::requestExit);
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
 #if QT_CONFIG(sessionmanager)
-        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { exitProgram(); });
+        connect(gui, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { requestExit(); });
 #endif
-        connect(gui, &QCoreApplication::aboutToQuit, this, &App::exitProgram);
+        connect(gui, &QCoreApplication::aboutToQuit, this, &App::requestExit);
     }
+}
+
+void App::requestExit() {
+    if (!m_starting) {
+        exitProgram();
+        return;
+    }
+    // Start-up has not finished: leaving now would save half the notes. Loading stops at the next note and
+    // start-up then takes the exit path; a message box of start-up must not hold it up.
+    m_exitRequested = true;
+    if (QWidget* box = QApplication::activeModalWidget())
+        box->close();
+}
+
+std::vector<App::NoteToLoad> App::notesToLoad() {
+    auto stored = [this](int k) {
+        return notestore::read(m_store, k, Paplet::designHeightTw(), Paplet::designWidthTw());
+    };
+    std::vector<NoteToLoad> list;
+    if (m_recovered) {
+        // What the journal brought back: notes it names by their section, and notes it holds whole.
+        for (const journal::Note& n : *m_recovered)
+            list.push_back(n.note ? NoteToLoad{*n.note, 0, false}
+                                  : NoteToLoad{stored(n.storedAs), n.storedAs, true});
+        m_recovered.reset();
+        return list;
+    }
+    const notestore::Layout storedAt = notestore::layout(m_store);
+    const int count = std::max(0, state.notecount);
+    list.reserve(std::size_t(count));
+    for (int i = 1; i <= count; ++i) {
+        const int section = storedAt.section(i);
+        list.push_back(NoteToLoad{stored(section), section, true});
+    }
+    return list;
 }
 
 void App::loadnotes() {
     m_loadingNotes = true;
-    const int count = std::max(0, state.notecount);
+    std::vector<NoteToLoad> toLoad = notesToLoad();
+    const int count = int(toLoad.size());
+    state.notecount = count;
     state.notes.assign(std::size_t(count) + 1, nullptr);
-    const notestore::Layout storedAt = notestore::layout(m_store);
     QStringList unreadAlarms;
     for (int i = 1; i <= count; ++i) {
-        const StoredNote stored =
-            notestore::read(m_store, storedAt.section(i), Paplet::designHeightTw(), Paplet::designWidthTw());
+        const NoteToLoad& next = toLoad[std::size_t(i - 1)];
+        if (m_exitRequested) {
+            // The program is asked to end: the notes not loaded yet are kept as they are, for the save on
+            // the way out.
+            m_unloaded[i] = next.note;
+            if (m_journal)
+                m_journal->setStoredNote(i, next.storedAs,
+                                         next.asStored ? std::optional(next.note) : std::nullopt);
+            continue;
+        }
+        const StoredNote& stored = next.note;
         // The first entry loads the main window, so its icon and texts exist before any note window.
         QAction* entry = frmmain().addListEntry(i, false, QString());
 
@@ -141,6 +236,10 @@ void App::loadnotes() {
         }
         if (stored.alarmUnread)
             unreadAlarms << QStringLiteral("%1: %2 %3").arg(p->captstr, stored.dateText, stored.timeText);
+        // What the store holds for this note, as a save would write it back (the window may round).
+        if (m_journal)
+            m_journal->setStoredNote(i, next.storedAs,
+                                     next.asStored ? std::optional(storedForm(*p)) : std::nullopt);
         QCoreApplication::processEvents();
     }
     m_loadingNotes = false;
@@ -154,8 +253,51 @@ void App::loadnotes() {
     if (state.allhiddenflag && fm.hideall)
         fm.hideall->setText(state.language == 1 ? QStringLiteral("alle anzeigen")
                                                 : QStringLiteral("show all"));
-    if (!unreadAlarms.isEmpty())
+    if (!unreadAlarms.isEmpty() && !m_exitRequested)
         prompts().message(appTitle, storetexts::unreadAlarms(unreadAlarms, state.german()));
+}
+
+StoredNote App::storedForm(const Paplet& p) {
+    StoredNote n;
+    n.text = p.text();
+    n.left = p.leftTw();
+    n.top = p.topTw();
+    n.height = p.heightTw();
+    n.oldheight = p.ioldheight;
+    n.width = p.widthTw();
+    n.hasrung = p.hasrung;
+    n.ringearly = p.ringearly;
+    n.date = p.alarmdate;
+    n.time = p.alarmtime;
+    // An alarm that could not be read goes back as it was, unless the user has set or cleared it since.
+    if (p.alarmkept && p.alarmdate.isNull() && p.alarmtime == QTime(0, 0)) {
+        n.alarmUnread = true;
+        n.dateText = p.keptdate;
+        n.timeText = p.kepttime;
+    }
+    n.ontop = p.topme;
+    n.visible = p.isVisible();
+    return n;
+}
+
+std::optional<StoredNote> App::liveNote(int n) const {
+    if (Paplet* p = state.note(n))
+        return p->deletedflag ? std::nullopt : std::optional(storedForm(*p));
+    if (const auto u = m_unloaded.find(n); u != m_unloaded.end())
+        return u->second;
+    return std::nullopt;
+}
+
+void App::noteChanged() {
+    if (m_journal)
+        m_journal->changed();
+}
+
+void App::flushJournalAtExit() {
+    // Runs inside exit(): only the journal is written (plain file calls), nothing that needs the display.
+    App* app = s_journalOwner;
+    if (app && !app->m_exiting && app->m_journal)
+        app->m_journal->flush();
 }
 
 void App::savenotes() {
@@ -163,38 +305,27 @@ void App::savenotes() {
     notestore::removeSections(m_store, std::max(state.loadedcount, state.notecount));
     int j = 0;
     for (int i = 1; i <= state.notecount; ++i) {
-        Paplet* p = state.note(i);
-        if (!p || p->deletedflag)
-            continue;
-        StoredNote n;
-        n.text = p->text();
-        n.left = p->leftTw();
-        n.top = p->topTw();
-        n.height = p->heightTw();
-        n.oldheight = p->ioldheight;
-        n.width = p->widthTw();
-        n.hasrung = p->hasrung;
-        n.ringearly = p->ringearly;
-        n.date = p->alarmdate;
-        n.time = p->alarmtime;
-        // An alarm that could not be read goes back as it was, unless it was set or cleared since.
-        p->alarmkept = p->alarmkept && p->alarmdate.isNull() && p->alarmtime == QTime(0, 0);
-        if (p->alarmkept) {
-            n.alarmUnread = true;
-            n.dateText = p->keptdate;
-            n.timeText = p->kepttime;
-        }
-        n.ontop = p->topme;
-        n.visible = p->isVisible();
-        notestore::write(m_store, ++j, n);
+        if (const std::optional<StoredNote> n = liveNote(i))
+            notestore::write(m_store, ++j, *n);
     }
 }
 
-bool App::saveAll() {
+bool App::saveStore() {
     savesettings(state, m_store, programFolder());
     savenotes();
-    if (m_store.sync())
+    m_lastSaveFailed = !m_store.sync();
+    if (m_lastSaveFailed)
+        return false;
+    if (m_journal)
+        m_journal->saved();
+    return true;
+}
+
+bool App::saveAll() {
+    if (saveStore())
         return true;
+    if (m_journal)
+        m_journal->flush();
     prompts().message(appTitle, saveFailedText());
     emit saveFailed(m_store.path());
     return false;
@@ -208,20 +339,53 @@ QString App::damagedStoreText() const {
     return storetexts::damaged(m_store, state.german());
 }
 
+QString App::recoveredText(bool saveHadFailed) const {
+    const QString path = QDir::toNativeSeparators(m_store.path());
+    if (state.german()) {
+        if (saveHadFailed)
+            return QStringLiteral("Beim letzten Beenden konnte Zovuzor die Notizen und Einstellungen nicht "
+                                  "speichern in\n%1\n\nDie Änderungen seit dem letzten Speichern sind "
+                                  "wiederhergestellt. Bitte prüfen Sie den freien Speicherplatz und die "
+                                  "Schreibrechte und wählen Sie dann \"alles speichern\".")
+                .arg(path);
+        return QStringLiteral("Zovuzor wurde beim letzten Mal beendet, ohne die letzten Änderungen zu "
+                              "speichern. Sie sind wiederhergestellt und werden beim nächsten Speichern in "
+                              "die Datei geschrieben:\n%1")
+            .arg(path);
+    }
+    if (saveHadFailed)
+        return QStringLiteral("When Zovuzor last ended, it could not save the notes and settings to\n%1\n\n"
+                              "The changes since the last save have been restored. Please check the free "
+                              "disk space and the write permissions, then choose \"save all\".")
+            .arg(path);
+    return QStringLiteral("Zovuzor last ended without saving its latest changes. They have been restored and "
+                          "will be written to the file at the next save:\n%1")
+        .arg(path);
+}
+
 bool App::exitCommand() {
     if (m_exiting)
         return true;
-    savesettings(state, m_store, programFolder());
-    savenotes();
-    if (!m_store.sync()) {
+    if (!saveStore()) {
         emit saveFailed(m_store.path());
-        const QString question =
-            saveFailedText() + QStringLiteral("\n\n") +
-            (state.german() ? QStringLiteral("Trotzdem beenden? Alle Änderungen seit dem letzten Speichern "
-                                             "gehen dann verloren.")
-                            : QStringLiteral("Exit anyway? Every change since the last save would be lost."));
-        if (prompts().askYesNo(appTitle, question) != Prompts::Answer::Yes)
+        // The journal keeps the changes for the next start when it can be written.
+        const bool kept = m_journal && m_journal->flush();
+        QString outcome;
+        if (kept)
+            outcome = state.german() ? QStringLiteral("Trotzdem beenden? Die Änderungen seit dem letzten "
+                                                      "Speichern bleiben erhalten und kommen beim nächsten "
+                                                      "Start von Zovuzor zurück.")
+                                     : QStringLiteral("Exit anyway? The changes since the last save are kept "
+                                                      "and come back the next time Zovuzor starts.");
+        else
+            outcome = state.german() ? QStringLiteral("Trotzdem beenden? Alle Änderungen seit dem letzten "
+                                                      "Speichern gehen dann verloren.")
+                                     : QStringLiteral("Exit anyway? Every change since the last save would "
+                                                      "be lost.");
+        if (prompts().askYesNo(appTitle, saveFailedText() + QStringLiteral("\n\n") + outcome) !=
+            Prompts::Answer::Yes)
             return false;
+        m_exitStatus = 1;
     }
     m_savedByExitCommand = true;
     exitProgram();
@@ -231,19 +395,43 @@ bool App::exitCommand() {
 void App::saveForUnload() {
     if (m_savedByExitCommand)
         return;
-    saveAll();
+    if (!saveStore())
+        leaveWithoutSaving();
+}
+
+void App::leaveWithoutSaving() {
+    // On the way out nobody is asked anything: the session or whoever sent the signal does not wait for
+    // an answer. The journal keeps the changes, and the next start brings them back and says so.
+    m_exitStatus = 1;
+    const bool kept = m_journal && m_journal->flush();
+    emit saveFailed(m_store.path());
+    const QString where = QDir::toNativeSeparators(m_store.path());
+    const QString what =
+        kept ? QStringLiteral("zovuzor: could not save the notes to %1; the changes are kept in %2 and come "
+                              "back at the next start")
+                   .arg(where, QDir::toNativeSeparators(m_journal->path()))
+             : QStringLiteral("zovuzor: could not save the notes to %1; the changes since the last save are "
+                              "lost")
+                   .arg(where);
+    std::fprintf(stderr, "%s\n", what.toLocal8Bit().constData());
 }
 
 void App::exitProgram() {
     if (m_exiting)
         return;
+    if (m_starting) {
+        requestExit();
+        return;
+    }
     frmmain().unload();
     m_exiting = true;
+    if (m_journal)
+        m_journal->stop();
     // Nothing more happens in the windows that are left: no alarm comes up while the program ends.
     for (Paplet* p : state.notes)
         if (p && p->Timer1)
             p->Timer1->stop();
-    QCoreApplication::quit();
+    QCoreApplication::exit(m_exitStatus);
 }
 
 void App::restoreOnTopNotes() {

@@ -1,16 +1,22 @@
 #pragma once
 
 #include "core/appstate.h"
+#include "core/journal.h"
 #include "core/seams.h"
 #include "core/settingsstore.h"
 #include "qttranslation.h"
 
 #include <QObject>
+#include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class ExitSignals;
 class FrmMain;
 class InstanceGuard;
+class JournalKeeper;
+class Paplet;
 
 // Stand-ins for the outside world; a null member means the real one.
 struct AppSeams {
@@ -39,7 +45,8 @@ public:
     FrmMain& frmmain();
     bool frmmainLoaded() const { return m_frmmain != nullptr; }
 
-    // Start-up in order: settings, single-instance test, "path", wave devices, notes, main window.
+    // Start-up in order: settings, single-instance test, "path", wave devices, notes, main window. A journal
+    // left by a run that did not save brings its changes back into the notes (the user is told once).
     // False when another instance runs: the message was shown and nothing was written.
     bool startup(InstanceGuard& guard);
     // Restores every stored note into its window and note-list entry.
@@ -49,7 +56,8 @@ public:
     // savesettings, savenotes, then the file; tells the user once when the file could not be written.
     bool saveAll();
     // The orderly way out (exit command, session end, SIGTERM/SIGINT/SIGHUP): unload the main window
-    // (save, remove the icon) and end the event loop.
+    // (save, remove the icon) and end the event loop. A save that fails on the way out asks nothing: the
+    // journal keeps the changes for the next start and the program ends with status 1.
     void exitProgram();
     // Restores every visible on-top note to the topmost band, by ascending note number (after a dialog).
     void restoreOnTopNotes();
@@ -68,18 +76,49 @@ public:
     bool loadingNotes() const { return m_loadingNotes; }
     // True once the program is on its way out: windows closing now run none of their own handling.
     bool exiting() const { return m_exiting; }
+    // The program's exit status: 1 when the last save on the way out did not reach the disk.
+    int exitStatus() const { return m_exitStatus; }
     // Session end, aboutToQuit and (Linux) SIGTERM, SIGINT and SIGHUP take the exit path. Start-up
-    // installs them; a test may too.
+    // installs them before the first note loads; a test may too.
     void installExitHooks();
+    // A request to end from outside (a signal, the session). During start-up it waits until the notes are
+    // loaded (loading stops early; the notes not loaded yet are saved as they were stored).
+    void requestExit();
 
-    // The message shown once when a save did not reach the disk / when the store was found damaged.
+    // A note or setting may have changed: the recovery journal catches up shortly.
+    void noteChanged();
+    // The recovery journal, once start-up has begun keeping it.
+    JournalKeeper* journalKeeper() const { return m_journal.get(); }
+    // Note n as a save would store it now; none for a deleted note or an unused number.
+    std::optional<StoredNote> liveNote(int n) const;
+    static StoredNote storedForm(const Paplet& p);
+    // The last save did not reach the disk.
+    bool lastSaveFailed() const { return m_lastSaveFailed; }
+
+    // The message shown once when a save did not reach the disk / when the store was found damaged / when
+    // a journal brought back changes that had not been saved.
     QString saveFailedText() const;
     QString damagedStoreText() const;
+    QString recoveredText(bool saveHadFailed) const;
 
 signals:
     void saveFailed(const QString& path);
 
 private:
+    // Settings, notes and the file; false when the file could not be written. Asks nothing.
+    bool saveStore();
+    // A note to be loaded: its stored form, the section that holds it, and whether the store holds it as
+    // it is (a note brought back by the journal may differ).
+    struct NoteToLoad {
+        StoredNote note;
+        int storedAs = 0;
+        bool asStored = true;
+    };
+    std::vector<NoteToLoad> notesToLoad();
+    void applyRecoveredSettings(const journal::SettingsTexts& settings);
+    void leaveWithoutSaving();
+    static void flushJournalAtExit();
+
     SettingsStore& m_store;
     std::unique_ptr<Clock> m_ownClock;
     std::unique_ptr<Prompts> m_ownPrompts;
@@ -91,6 +130,15 @@ private:
     bool m_exiting = false;
     bool m_savedByExitCommand = false;
     bool m_loadingNotes = false;
+    bool m_starting = false;
+    bool m_exitRequested = false;
+    bool m_lastSaveFailed = false;
+    int m_exitStatus = 0;
     std::unique_ptr<ExitSignals> m_exitSignals;
     QtTranslation m_qtTranslation;
+    std::unique_ptr<JournalKeeper> m_journal;
+    // The notes the journal brought back, until loadnotes takes them.
+    std::optional<std::vector<journal::Note>> m_recovered;
+    // Notes that got no window because the program was asked to end while loading, by note number.
+    std::map<int, StoredNote> m_unloaded;
 };

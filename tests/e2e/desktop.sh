@@ -179,6 +179,7 @@ if [ $wayland = 0 ]; then
         fi
     done
     export DISPLAY=:$d
+    export DESKTOP_XVFB_PID=$xvfb_pid # for a test that takes the display away
     log "Xvfb pid $xvfb_pid ready on $DISPLAY after $(($(now_ms) - t0)) ms"
 
     # ---- openbox ------------------------------------------------------------------------------

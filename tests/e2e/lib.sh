@@ -655,3 +655,9 @@ dismiss_message() {
     xdotool key Return
     poll 5 gone "$box"
 }
+
+# tray_exit PID: choose the tray menu's last item, exit
+tray_exit() {
+    open_tray_menu "$1" >/dev/null || return 1
+    menu_keys "$1" Up Return
+}

@@ -1,0 +1,177 @@
+#include "journalkeeper.h"
+
+#include "app.h"
+#include "core/settings.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+JournalKeeper::JournalKeeper(App& app, const QString& storePath)
+    : m_app(app), m_storePath(storePath), m_file(storePath) {
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setInterval(delayMs);
+    connect(m_timer, &QTimer::timeout, this, &JournalKeeper::flush);
+}
+
+JournalKeeper::~JournalKeeper() {
+    stop();
+}
+
+std::optional<journal::Contents> JournalKeeper::takeRecovery() {
+    m_storeId = journal::storeId(m_storePath);
+    m_onDiskKnown = true;
+    m_file.removeLeftover();
+    if (!m_file.exists())
+        return std::nullopt;
+    std::optional<journal::Contents> found = m_file.read();
+    if (!found) {
+        m_file.setAside();
+        return std::nullopt;
+    }
+    if (found->storeId != m_storeId) {
+        // Written before a save that reached the disk (the save holds all of it), or for a store that has
+        // been replaced since: it must not be applied to this one.
+        m_file.remove();
+        return std::nullopt;
+    }
+    m_onDisk = found;
+    return found;
+}
+
+void JournalKeeper::storeRewritten() {
+    m_storeId = journal::storeId(m_storePath);
+}
+
+void JournalKeeper::setStoredSettings(const journal::SettingsTexts& settings) {
+    m_storedSettings = settings;
+}
+
+void JournalKeeper::setStoredCount(int count) {
+    m_storedCount = count;
+}
+
+void JournalKeeper::setStoredNote(int n, int storedAs, std::optional<StoredNote> form) {
+    if (n < 1)
+        return;
+    if (std::size_t(n) >= m_stored.size())
+        m_stored.resize(std::size_t(n) + 1);
+    m_stored[std::size_t(n)] = Stored{storedAs, std::move(form)};
+}
+
+void JournalKeeper::saved() {
+    m_storeId = journal::storeId(m_storePath);
+    m_storedSettings = settingsTexts(m_app.state);
+    const int count = m_app.state.notecount;
+    m_stored.assign(std::size_t(count) + 1, Stored{});
+    int j = 0;
+    for (int i = 1; i <= count; ++i) {
+        if (std::optional<StoredNote> n = m_app.liveNote(i))
+            m_stored[std::size_t(i)] = Stored{++j, std::move(n)};
+    }
+    m_storedCount = j;
+    m_timer->stop();
+    if (m_file.remove()) {
+        m_onDisk.reset();
+        m_onDiskKnown = true;
+    } else {
+        m_onDiskKnown = false;
+    }
+}
+
+void JournalKeeper::start() {
+    if (m_watching)
+        return;
+    m_watching = true;
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void JournalKeeper::stop() {
+    if (!m_watching)
+        return;
+    m_watching = false;
+    m_timer->stop();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+}
+
+void JournalKeeper::changed() {
+    if (m_watching && !m_timer->isActive())
+        m_timer->start();
+}
+
+bool JournalKeeper::eventFilter(QObject* watched, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+        changed();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        // Windows only: their children move and resize all the time while laid out.
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            changed();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+journal::Contents JournalKeeper::contents(bool* matchesStore) const {
+    journal::Contents c;
+    c.storeId = m_storeId;
+    c.saveFailed = m_app.lastSaveFailed();
+    c.settings = settingsTexts(m_app.state);
+    bool same = !c.saveFailed && c.settings == m_storedSettings;
+    const int count = m_app.state.notecount;
+    for (int i = 1; i <= count; ++i) {
+        std::optional<StoredNote> n = m_app.liveNote(i);
+        if (!n)
+            continue;
+        const Stored* s = std::size_t(i) < m_stored.size() ? &m_stored[std::size_t(i)] : nullptr;
+        if (s && s->form && journal::sameNote(*s->form, *n)) {
+            c.notes.push_back(journal::Note{s->storedAs, std::nullopt});
+            same = same && s->storedAs == int(c.notes.size());
+        } else {
+            c.notes.push_back(journal::Note{0, std::move(n)});
+            same = false;
+        }
+    }
+    *matchesStore = same && int(c.notes.size()) == m_storedCount;
+    return c;
+}
+
+bool JournalKeeper::flush() {
+    m_timer->stop();
+    bool matchesStore = false;
+    journal::Contents now = contents(&matchesStore);
+    if (matchesStore) {
+        if (m_onDiskKnown && !m_onDisk)
+            return true;
+        if (!m_file.remove())
+            return false;
+        m_onDisk.reset();
+        m_onDiskKnown = true;
+        return true;
+    }
+    if (m_onDiskKnown && m_onDisk && *m_onDisk == now)
+        return true;
+    if (!m_file.write(now)) {
+        m_onDiskKnown = false;
+        return false;
+    }
+    ++m_writes;
+    m_onDisk = std::move(now);
+    m_onDiskKnown = true;
+    return true;
+}

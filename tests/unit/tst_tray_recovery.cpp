@@ -119,6 +119,24 @@ private slots:
         QCOMPARE(t.prompts.asked().size(), 2); // nothing to bring back any more
     }
 
+    // An alarm whose texts cannot be read in this regional format is kept as it was written, also when the
+    // note that holds it comes back from the journal whole (typed into) rather than by its section.
+    void unreadAlarmSurvivesRecovery() {
+        TestApp t;
+        t.seed(notes({"one", "two"}) + "[Paplet%201]\ndate=2027-13-45\ntime=25h99\n");
+        QVERIFY(start(t));
+        type(t.state().note(1), QStringLiteral(" typed"));
+        QVERIFY(t.app->journalKeeper()->flush());
+
+        kill(t);
+        QVERIFY(start(t));
+        QCOMPARE(texts(t).constFirst(), QStringLiteral("one typed"));
+        QVERIFY(t.state().note(1)->alarmdate.isNull());
+        QVERIFY(t.app->saveAll());
+        QCOMPARE(stored(t, "Paplet 1/date"), QStringLiteral("2027-13-45"));
+        QCOMPARE(stored(t, "Paplet 1/time"), QStringLiteral("25h99"));
+    }
+
     // The store renumbers the live notes at every save; the journal names what the store holds, so a
     // kill after a save and further changes neither doubles nor drops a note.
     void notesStayRightAcrossSaves() {

@@ -309,25 +309,37 @@ ini_raw() {
         END {exit !found}' "$INI"
 }
 
-# ini_get SECTION KEY: the value as QSettings reads it (quotes removed, \n \t \" \\ unescaped)
+# ini_get SECTION KEY: the value as QSettings reads it (quotes removed, \n \t \" \\ and \xHHHH unescaped)
 ini_get() {
     local raw
     raw=$(ini_raw "$1" "$2") || return 1
     python3 -c '
 import sys
 s = sys.argv[1]
-out, q, i = [], False, 0
+units, q, i = [], False, 0
+def put(text):
+    units.extend(memoryview(text.encode("utf-16-le", "surrogatepass")).cast("H"))
 while i < len(s):
     c = s[i]
     if c == "\"":
         q = not q
+    elif c == "\\" and i + 1 < len(s) and s[i + 1] == "x":
+        # as many hex digits as follow: one UTF-16 unit
+        i += 2
+        v = 0
+        while i < len(s) and s[i] in "0123456789abcdefABCDEF":
+            v = (v * 16 + int(s[i], 16)) & 0xFFFF
+            i += 1
+        units.append(v)
+        continue
     elif c == "\\" and i + 1 < len(s):
         i += 1
-        out.append({"n": "\n", "t": "\t", "r": "\r", "0": "\0"}.get(s[i], s[i]))
+        put({"n": "\n", "t": "\t", "r": "\r", "0": "\0"}.get(s[i], s[i]))
     else:
-        out.append(c)
+        put(c)
     i += 1
-sys.stdout.write("".join(out))' "$raw"
+data = b"".join(u.to_bytes(2, "little") for u in units)
+sys.stdout.write(data.decode("utf-16-le", "surrogatepass"))' "$raw"
 }
 
 # expect_eq WHAT EXPECTED ACTUAL

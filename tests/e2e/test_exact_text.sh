@@ -7,30 +7,11 @@ source "$(dirname "$0")/lib.sh"
 
 # text_is SECTION EXPECTED: the stored text equals EXPECTED (given with \uXXXX and \r escapes)
 text_is() {
-    python3 - "$INI" "$1" "$2" <<'PY'
-import configparser, sys
-ini, section, expected = sys.argv[1], sys.argv[2], sys.argv[3].encode().decode("unicode_escape")
-raw = None
-current = None
-for line in open(ini, encoding="utf-8", newline="\n").read().split("\n"):
-    if line.startswith("["):
-        current = line.strip("[]").replace("%20", " ")
-    elif current == section and line.startswith("text="):
-        raw = line[5:]
-if raw is None:
-    sys.exit("no text in [%s]" % section)
-out, quoted, i = [], False, 0
-while i < len(raw):
-    c = raw[i]
-    if c == '"':
-        quoted = not quoted
-    elif c == "\\" and i + 1 < len(raw):
-        i += 1
-        out.append({"n": "\n", "t": "\t", "r": "\r", "0": "\0"}.get(raw[i], raw[i]))
-    else:
-        out.append(c)
-    i += 1
-got = "".join(out)
+    local got
+    got=$(ini_get "$1" text) || { echo "no text in [$1]" >&2; return 1; }
+    python3 - "$got" "$2" <<'PY'
+import sys
+got, expected = sys.argv[1], sys.argv[2].encode().decode("unicode_escape")
 if got != expected:
     sys.exit("stored %r, expected %r" % (got, expected))
 PY

@@ -1,6 +1,7 @@
 #!/bin/bash
 # A file size limit (ulimit -f) that a save would cross: the program is not killed by SIGXFSZ; the save
-# fails cleanly, the user is told why, the store is unchanged and nothing is left beside it.
+# fails cleanly, the user is told why, the store is unchanged and nothing is left beside it but the
+# recovery journal, which holds what the store could not take.
 source "$(dirname "$0")/lib.sh"
 
 # 200 hidden notes of about 1 KB: a store of about 230 KB, above a limit of 64 KiB
@@ -21,7 +22,8 @@ tray_choose "$ZPID" "$MENU_SAVE" || fail "could not choose save all"
 dismiss_message "$ZPID" 30 save-failed || fail "no message about the failed save"
 alive "$ZPID" || fail "the program was killed by the file size limit"
 cmp -s "$INI" "$E2E_TMP/seeded.ini" || fail "the store changed although the save failed"
-left=$(find "$folder" -mindepth 1 -maxdepth 1 \( -name '*.saving' -o -name '.paplt32-*' -o -name 'paplt32.ini.*' \))
+left=$(find "$folder" -mindepth 1 -maxdepth 1 \( -name '*.saving' -o -name '.paplt32-*' -o -name 'paplt32.ini.*' \) \
+    ! -name paplt32.ini.journal)
 [ -z "$left" ] || fail "left beside the store: $left"
 # and it goes on working
 open_tray_menu "$ZPID" >/dev/null || fail "the tray menu does not open after the failed save"

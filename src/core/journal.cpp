@@ -1,5 +1,7 @@
 #include "journal.h"
 
+#include "privatefiles.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
@@ -35,24 +37,6 @@ QDataStream& operator>>(QDataStream& s, StoredNote& n) {
            n.date >> n.time >> n.ontop >> n.visible >> n.alarmUnread >> n.dateText >> n.timeText;
 }
 
-// New folders for the journal are private, like the store's.
-bool makeFolder(const QString& folder) {
-    QStringList missing;
-    for (QString f = QDir::cleanPath(QDir(folder).absolutePath()); !QFileInfo::exists(f);) {
-        missing.prepend(f);
-        const QString parent = QFileInfo(f).absolutePath();
-        if (parent == f)
-            break;
-        f = parent;
-    }
-    if (missing.isEmpty())
-        return QFileInfo(folder).isDir();
-    if (!QDir().mkpath(folder))
-        return false;
-    for (const QString& f : missing)
-        QFile::setPermissions(f, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return true;
-}
 } // namespace
 
 bool sameNote(const StoredNote& a, const StoredNote& b) {
@@ -185,32 +169,12 @@ struct Fd {
     }
 };
 
-bool writeAll(int fd, const char* data, qsizetype size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-// The rename (or the removal) reaches the disk only with its folder.
-void syncFolder(const QString& folder) {
-    Fd dir;
-    dir.fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir.fd >= 0)
-        ::fsync(dir.fd);
-}
 } // namespace
 
 bool File::write(const Contents& c) {
     const QByteArray bytes = encode(c);
     const QString folder = QFileInfo(m_path).absolutePath();
-    if (!makeFolder(folder))
+    if (!privatefiles::makeFolder(folder))
         return false;
     const QByteArray target = QFile::encodeName(m_path);
     const QByteArray temp = target + ".new";
@@ -225,7 +189,7 @@ bool File::write(const Contents& c) {
     const qsizetype piece = std::max<qsizetype>(1, chunk);
     for (qsizetype at = 0; at < bytes.size(); at += piece) {
         step(Step::Write);
-        if (!writeAll(out.fd, bytes.constData() + at, std::min(piece, bytes.size() - at))) {
+        if (!privatefiles::writeAll(out.fd, bytes.constData() + at, std::min(piece, bytes.size() - at))) {
             ::unlink(temp.constData());
             return false;
         }
@@ -248,7 +212,7 @@ bool File::write(const Contents& c) {
         return false;
     }
     step(Step::SyncFolder);
-    syncFolder(folder);
+    privatefiles::syncFolder(folder);
     return true;
 }
 
@@ -257,7 +221,7 @@ bool File::remove() {
     ::unlink((target + ".new").constData());
     if (::unlink(target.constData()) != 0 && errno != ENOENT)
         return false;
-    syncFolder(QFileInfo(m_path).absolutePath());
+    privatefiles::syncFolder(QFileInfo(m_path).absolutePath());
     return true;
 }
 
@@ -265,13 +229,13 @@ bool File::remove() {
 
 bool File::write(const Contents& c) {
     const QByteArray bytes = encode(c);
-    if (!makeFolder(QFileInfo(m_path).absolutePath()))
+    if (!privatefiles::makeFolder(QFileInfo(m_path).absolutePath()))
         return false;
     QSaveFile out(m_path);
     out.setDirectWriteFallback(false);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    out.setPermissions(privatefiles::filePermissions);
     if (out.write(bytes) != bytes.size()) {
         out.cancelWriting();
         out.commit();

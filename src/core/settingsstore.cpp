@@ -1,6 +1,7 @@
 #include "settingsstore.h"
 
 #include "inifile.h"
+#include "privatefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,8 @@
 #endif
 
 namespace {
-constexpr QFileDevice::Permissions privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions privateFolder =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+using privatefiles::filePermissions;
+using privatefiles::folderPermissions;
 
 #ifdef Q_OS_WIN
 constexpr char eol[] = "\r\n";
@@ -48,27 +48,10 @@ bool writable(const QFileInfo& fi) {
     return fi.isWritable() && (fi.permissions() & QFileDevice::WriteOwner);
 }
 
-// Creates `folder` and every missing parent, each private to the user. True when it exists afterwards.
-bool makeFolder(const QString& folder) {
-    QStringList missing;
-    for (QString p = QDir::cleanPath(QDir(folder).absolutePath()); !QFileInfo::exists(p);) {
-        missing.prepend(p);
-        const QString parent = QFileInfo(p).absolutePath();
-        if (parent == p)
-            break;
-        p = parent;
-    }
-    if (!QDir().mkpath(folder))
-        return false;
-    for (const QString& m : missing)
-        QFile::setPermissions(m, privateFolder);
-    return true;
-}
-
 // Writes `bytes` to a new file (never over an existing one), private to the user.
 bool writeNewFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, privateFile))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, filePermissions))
         return false;
     const bool ok = f.write(bytes) == bytes.size() && f.flush();
     f.close();
@@ -141,33 +124,6 @@ SettingsStore::Failure failureOf(int err) {
     }
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 #endif
 } // namespace
 
@@ -460,7 +416,7 @@ bool SettingsStore::sync() {
     if (m_damaged && !makeBackup())
         return fail(Failure::DamagedWithoutCopy);
 
-    if (!makeFolder(folder))
+    if (!privatefiles::makeFolder(folder))
         return fail(Failure::FolderNotCreated);
     if (!writable(QFileInfo(folder)))
         return fail(Failure::FolderReadOnly);
@@ -479,9 +435,9 @@ bool SettingsStore::sync() {
     }
     if (!replaceFile(bytes))
         return false;
-    QFile::setPermissions(file(), privateFile);
+    QFile::setPermissions(file(), filePermissions);
     if (m_path == defaultPath())
-        QFile::setPermissions(folder, privateFolder);
+        QFile::setPermissions(folder, folderPermissions);
     m_dirty = false;
     return true;
 }
@@ -503,7 +459,8 @@ bool SettingsStore::replaceFile(const QByteArray& bytes) {
     const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return failErrno(errno);
-    if (::fchmod(fd, 0600) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
+    if (::fchmod(fd, 0600) != 0 || !privatefiles::writeAll(fd, bytes.constData(), bytes.size()) ||
+        ::fsync(fd) != 0) {
         const int err = errno;
         ::close(fd);
         return failErrno(err);
@@ -517,14 +474,14 @@ bool SettingsStore::replaceFile(const QByteArray& bytes) {
     keepDailyCopy();
     if (::rename(tempName.constData(), QFile::encodeName(file()).constData()) != 0)
         return failErrno(errno);
-    syncFolder(folder);
+    privatefiles::syncFolder(folder);
     return true;
 #else
     QSaveFile save(file());
     save.setDirectWriteFallback(false);
     if (!save.open(QIODevice::WriteOnly))
         return fail(Failure::WriteFailed, save.errorString());
-    save.setPermissions(privateFile);
+    save.setPermissions(filePermissions);
     if (save.write(bytes) != bytes.size() || !save.flush() || save.error() != QFileDevice::NoError) {
         const QString why = save.errorString();
         save.cancelWriting();

@@ -3,6 +3,7 @@
 #
 #   scripts/deps.sh build   compiler, CMake/Ninja, Qt 6, fonts, the en_US/de_DE UTF-8 locales
 #   scripts/deps.sh test    all of the above plus the headless desktop used by the end-to-end tests
+#   scripts/deps.sh bench   all of the above plus what bench/ compares against and profiles with
 #
 # Quick when everything is there: dpkg-query decides, apt-get runs only for missing packages.
 set -euo pipefail
@@ -10,18 +11,21 @@ set -euo pipefail
 want=${1:-build}
 build_pkgs=(cmake ninja-build g++
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins qt6-image-formats-plugins
-    qt6-translations-l10n libxcb1-dev locales fonts-dejavu-core)
+    qt6-translations-l10n libxcb1-dev libxcb-damage0-dev locales fonts-dejavu-core)
 # The end-to-end desktops: Xvfb + openbox with trayer (XEmbed tray) or an XFCE panel on a private
 # session bus (StatusNotifierItem tray), weston with XWayland; PulseAudio for sound; the tools that
 # check the installed tree and the Debian package.
 test_pkgs=(xvfb xauth openbox trayer xdotool x11-utils imagemagick pulseaudio pulseaudio-utils python3
     xfce4-panel dbus-x11 weston xwayland qt6-wayland
     desktop-file-utils appstream lintian dpkg-dev file)
+# The benchmark's peer (another note program) and the profilers of bench/profile.sh.
+bench_pkgs=(xpad linux-perf valgrind)
 
 case "$want" in
     build) pkgs=("${build_pkgs[@]}") ;;
     test) pkgs=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
-    *) echo "usage: $0 build|test" >&2; exit 2 ;;
+    bench) pkgs=("${build_pkgs[@]}" "${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
+    *) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
 esac
 
 as_root() {

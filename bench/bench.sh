@@ -19,7 +19,7 @@
 #   BENCH_N          note counts (default "10 100 500 1000")
 #   BENCH_RUNS       runs per program and count (default 3)
 #   BENCH_PROGRAMS   which programs (default "zovuzor qtfloor xcbfloor xpad"; xpad only where installed)
-#   BENCH_TIMEOUT    seconds one start may take before it counts as failed (default 300)
+#   BENCH_TIMEOUT    seconds a start, or an exit, may take before the run counts as failed (default 600)
 #   BENCH_RESULTS    where to keep every run's figures (default /tmp/zovuzor-bench-<date>.tsv)
 #   BENCH_TOOLS      where winmeter, qtfloor and xcbfloor are (default build/bench of this checkout)
 #   --idle           also count Zovuzor's CPU ticks over 60 s (BENCH_IDLE_S) with 100 notes
@@ -60,7 +60,7 @@ idle=$4
 counts=${BENCH_N:-10 100 500 1000}
 runs=${BENCH_RUNS:-3}
 programs=${BENCH_PROGRAMS:-zovuzor qtfloor xcbfloor xpad}
-timeout=${BENCH_TIMEOUT:-300}
+timeout=${BENCH_TIMEOUT:-600}
 idle_s=${BENCH_IDLE_S:-60}
 results=${BENCH_RESULTS:-/tmp/zovuzor-bench-$(date +%Y%m%d-%H%M%S).tsv}
 
@@ -150,6 +150,7 @@ run_one() {
 # The pointer rests in the free strip at the bottom, over no note and no tray icon: no hover effects.
 xdotool mousemove 10 1015
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 read -r -a order <<<"$programs"
 # One start of each program first, not counted: shared libraries, fonts and caches are then as warm for
 # the first counted run as for the others.
@@ -178,7 +179,8 @@ fi
 
 {
     echo
-    echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load before the table $(cut -d' ' -f1-3 /proc/loadavg)"
+    echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average $load_before at the start," \
+        "$(cut -d' ' -f1-3 /proc/loadavg) at the end"
     echo "zovuzor $(git -C "$root" describe --always --dirty 2>/dev/null) ($zovuzor), Qt $(dpkg-query -W -f='${Version}' libqt6widgets6 2>/dev/null)," \
         "xpad $(dpkg-query -W -f='${Version}' xpad 2>/dev/null), openbox $(dpkg-query -W -f='${Version}' openbox 2>/dev/null);" \
         "Xvfb 1280x1024 at 96 DPI, trayer; $runs runs per program and count; every run in $results"

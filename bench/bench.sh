@@ -7,9 +7,11 @@
 #   xcbfloor   N windows mapped and painted over one bare xcb connection
 #   xpad       xpad from Debian, a GTK note program, with the same N pads
 #
-# Every run starts the program under bench/winmeter, which hears from the X server when each top-level
-# window of the program is mapped, managed by the window manager and painted (nothing is polled), then
-# reads the peak resident memory (VmHWM) and times the exit after SIGTERM (Zovuzor saves its notes then).
+# Each start waits until the X server and the window manager have been idle for half a second (after a
+# thousand windows they may go on clearing up for a minute), then runs the program under bench/winmeter,
+# which hears from the X server when each top-level window of the program is mapped, managed by the
+# window manager and painted (nothing is polled), then reads the peak resident memory (VmHWM) and times
+# the exit after SIGTERM (Zovuzor saves its notes then).
 # Programs take turns run by run, in an order that rotates, so that load on the machine hits all alike.
 # Medians and ratios are printed as Markdown tables; every single run is kept in a results file.
 #
@@ -119,7 +121,7 @@ run_one() {
     esac
     local out
     out=$(HOME=$work/home-$prog XDG_CONFIG_HOME=$dir/config \
-        "$tools/winmeter" -n "$n" --timeout "$timeout" "${cpu_of[@]}" "$@" \
+        "$tools/winmeter" -n "$n" --timeout "$timeout" "${cpu_of[@]}" --quiet 500 "$@" \
         -- "${cmd[@]}" 2>"$dir/stderr")
     local check=ok
     case "$prog" in

@@ -103,6 +103,10 @@ def main():
     if meter:
         print("\nThe meter itself used %.0f ms of CPU in a run at most (median %.0f ms)."
               % (max(meter), statistics.median(meter)))
+    waits = [number(v.get("quiet_wait_ms")) for v in good.values() if number(v.get("quiet_wait_ms")) is not None]
+    if waits:
+        print("Before a start, the X server and the window manager were let finish their earlier work: "
+              "%.1f s at most." % (max(waits) / 1000))
     late = [(k, v) for k, v in good.items() if (number(v.get("late_windows")) or 0) > 0]
     if late:
         print("Windows the window manager mapped before the meter watched them (their map time is when the "

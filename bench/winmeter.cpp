@@ -2,7 +2,8 @@
 // its top-level windows are mapped and painted; then its peak memory, and how long it takes to end after
 // SIGTERM.
 //
-//   winmeter -n N [--timeout S] [--idle S] [--cpu-of NAME:PID]... [--on-shown CMD] [--no-term] -- program...
+//   winmeter -n N [--timeout S] [--idle S] [--cpu-of NAME:PID]... [--quiet MS] [--on-shown CMD] [--no-term]
+//            -- program [args...]
 //
 // Nothing is polled on the X server. The meter selects SubstructureNotify on the root window, so that it
 // hears of every new top-level window (CreateNotify) before anything else can happen to it, and then
@@ -18,6 +19,10 @@
 //     hundreds of notes overlap, a program that maps them all before it paints never paints the hidden
 //     ones, and the X server does not ask it to.
 // The time of the N-th such window, from the moment before fork(), is the figure.
+//
+// With --quiet, the meter first waits until the --cpu-of processes (the X server, the window manager) have
+// used no CPU tick for MS milliseconds: after a program with a thousand windows ended, they may go on
+// clearing up for a minute, and the next start must not pay for that.
 //
 // Afterwards the meter waits until the program is quiet (no CPU tick in 300 ms), reads VmHWM from
 // /proc/<pid>/status, optionally counts the CPU ticks of an idle period, sends SIGTERM and waits for the
@@ -70,13 +75,14 @@ struct Options {
     double timeoutS = 300;
     double idleS = 0;
     std::vector<std::pair<std::string, pid_t>> cpuOf; // other processes whose CPU time a start costs
+    double quietMs = 0;
     const char* onShown = nullptr;
     bool term = true;
     std::vector<char*> command;
 };
 
 [[noreturn]] void usage() {
-    std::fprintf(stderr, "usage: winmeter -n N [--timeout S] [--idle S] [--cpu-of NAME:PID]... "
+    std::fprintf(stderr, "usage: winmeter -n N [--timeout S] [--idle S] [--cpu-of NAME:PID]... [--quiet MS] "
                          "[--on-shown CMD] [--no-term] -- program [args...]\n");
     std::exit(2);
 }
@@ -103,7 +109,9 @@ Options parse(int argc, char** argv) {
             if (colon == std::string::npos)
                 usage();
             o.cpuOf.emplace_back(v.substr(0, colon), pid_t(std::atoi(v.c_str() + colon + 1)));
-        } else if (a == "--on-shown")
+        } else if (a == "--quiet")
+            o.quietMs = std::atof(value());
+        else if (a == "--on-shown")
             o.onShown = value();
         else if (a == "--no-term")
             o.term = false;
@@ -444,8 +452,28 @@ private:
 
 } // namespace
 
+// Waits (at most five minutes) until none of the processes used a CPU tick for quietMs; returns the wait.
+double waitQuiet(const Options& opt) {
+    const Clock::time_point start = Clock::now();
+    auto ticks = [&] {
+        long sum = 0;
+        for (const auto& [name, pid] : opt.cpuOf)
+            sum += readTicks(pid).total();
+        return sum;
+    };
+    for (long before = ticks(); msSince(start) < 300000;) {
+        usleep(useconds_t(opt.quietMs * 1000));
+        const long after = ticks();
+        if (after == before)
+            break;
+        before = after;
+    }
+    return msSince(start);
+}
+
 int main(int argc, char** argv) {
     const Options opt = parse(argc, argv);
+    const double quietWaitMs = opt.quietMs > 0 ? waitQuiet(opt) : 0;
 
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
@@ -519,7 +547,7 @@ int main(int argc, char** argv) {
     while (meter.done() < opt.count && !exited && msSince(t0) < deadline)
         waitEvents(std::min(1000.0, deadline - msSince(t0)));
 
-    std::printf("pid=%d\nwindows=%d\n", int(pid), meter.done());
+    std::printf("pid=%d\nquiet_wait_ms=%.0f\nwindows=%d\n", int(pid), quietWaitMs, meter.done());
     if (meter.done() < opt.count) {
         // A window mapped before the meter watched it, and painted before as well, is never seen painted.
         std::printf("error=%s\n", exited ? "exited" : meter.lateCount() ? "timeout-meter-late" : "timeout");

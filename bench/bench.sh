@@ -156,14 +156,14 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 read -r -a order <<<"$programs"
 # One start of each program first, not counted: shared libraries, fonts and caches are then as warm for
 # the first counted run as for the others.
-python3 "$here/seed.py" 10 "$work/seed-10"
+python3 "$here/seed.py" 10 "$work/seed-10" "$(dirname "$zovuzor")"
 : >"$results"
 for prog in "${order[@]}"; do
     run_one "$prog" 10 warm-up
 done
 : >"$results"
 for n in $counts; do
-    python3 "$here/seed.py" "$n" "$work/seed-$n"
+    python3 "$here/seed.py" "$n" "$work/seed-$n" "$(dirname "$zovuzor")"
     for run in $(seq "$runs"); do
         # rotate the order: each program starts first, second... in turn
         k=$(((run - 1) % ${#order[@]}))
@@ -174,7 +174,7 @@ for n in $counts; do
     rm -rf "$work/seed-$n"
 done
 if [ "$idle" = 1 ]; then
-    python3 "$here/seed.py" 100 "$work/seed-100"
+    python3 "$here/seed.py" 100 "$work/seed-100" "$(dirname "$zovuzor")"
     log "zovuzor with 100 notes: counting CPU ticks over ${idle_s} s of idling"
     run_one zovuzor 100 idle --idle "$idle_s"
 fi

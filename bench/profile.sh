@@ -40,7 +40,7 @@ unset LC_ALL LC_TIME LC_NUMERIC LANGUAGE
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$out/no-session-bus
 xdotool mousemove 10 1015
 
-python3 "$here/seed.py" "$n" "$out/seed"
+python3 "$here/seed.py" "$n" "$out/seed" "$root/build/src"
 case "$prog" in
     zovuzor) cp -r "$out/seed/zovuzor/." "$out/config/"; cmd=("$root/build/src/zovuzor") ;;
     xpad) cp -r "$out/seed/xpad/." "$out/config/"; cmd=(xpad) ;;

@@ -7,9 +7,10 @@
 
 Every note is 200 x 150 pixels, holds 100 characters of text and lies at its own place on a 1280 x 1024
 screen, above its bottom 30 pixels: the tray and the mouse pointer stay there, off the notes. Zovuzor
-keeps twips: 15 per pixel at 96 DPI.
+keeps twips: 15 per pixel at 96 DPI. Its store holds the program's folder ("path") when ZOVUZOR_FOLDER
+is given, as it does after any earlier start: the start then has nothing to write.
 
-  seed.py N FOLDER
+  seed.py N FOLDER [ZOVUZOR_FOLDER]
 """
 import os
 import sys
@@ -35,15 +36,19 @@ def write(path, text):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     n, folder = int(sys.argv[1]), sys.argv[2]
+    program_folder = sys.argv[3] if len(sys.argv) == 4 else None
     notes = [note(i) for i in range(1, n + 1)]
 
     write(os.path.join(folder, "notes.txt"),
           "".join("%d %d %d %d %s\n" % (x, y, WIDTH, HEIGHT, text) for x, y, text in notes))
 
-    ini = ["[Settings]", "Total=%d" % n, "language=0", ""]
+    ini = ["[Settings]", "Total=%d" % n, "language=0"]
+    if program_folder:
+        ini.append("path=%s" % program_folder)
+    ini.append("")
     for i, (x, y, text) in enumerate(notes, 1):
         ini += ["[Paplet%%20%d]" % i, "text=%s" % text, "left=%d" % (x * TWIPS), "top=%d" % (y * TWIPS),
                 "height=%d" % (HEIGHT * TWIPS), "oldheight=%d" % (HEIGHT * TWIPS),

@@ -6,10 +6,11 @@
 //            -- program [args...]
 //
 // Nothing is polled on the X server. The meter selects SubstructureNotify on the root window, so that it
-// hears of every new top-level window (CreateNotify) before anything else can happen to it, and then
-// selects StructureNotify and PropertyChange on that window and puts a DAMAGE object (level NonEmpty) on
-// it. A window counts as one of the program's when its _NET_WM_PID is the pid of the child the meter
-// started. It counts as shown when
+// hears of every new top-level window (CreateNotify) as soon as it exists, and then selects
+// StructureNotify, PropertyChange and VisibilityChange on that window and puts a DAMAGE object (level
+// NonEmpty) on it (see Meter::watch for a window the window manager maps before that). A window counts as
+// one of the program's when its _NET_WM_PID is the pid of the child the meter started. It counts as shown
+// when
 //   - it is mapped (MapNotify),
 //   - the window manager manages it (it sets WM_STATE: this leaves out tray icons, which the tray embeds,
 //     and override-redirect windows, which are skipped at creation), and
@@ -50,6 +51,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -237,16 +239,22 @@ public:
         m_t0 = t0;
     }
 
-    // Handles every event queued now; returns false when the connection broke.
+    // Handles every event there is now; returns false when the connection broke. Reading a reply also
+    // reads the events that came before it into xcb's queue, where poll() on the socket does not see
+    // them: no reply is read after the last look into the queue.
     bool drain() {
-        while (xcb_generic_event_t* raw = xcb_poll_for_event(m_c)) {
-            XcbReply<xcb_generic_event_t> e(raw);
-            handle(e.get());
+        for (;;) {
+            while (xcb_generic_event_t* raw = xcb_poll_for_event(m_c)) {
+                XcbReply<xcb_generic_event_t> e(raw);
+                handle(e.get());
+            }
+            if (m_stateQueries.empty())
+                break;
+            const std::vector<xcb_window_t> queries = std::exchange(m_stateQueries, {});
+            for (xcb_window_t id : queries)
+                if (Window* w = find(id))
+                    resolveState(id, *w);
         }
-        for (xcb_window_t id : m_stateQueries)
-            if (Window* w = find(id))
-                resolveState(id, *w);
-        m_stateQueries.clear();
         return !xcb_connection_has_error(m_c);
     }
 
@@ -450,8 +458,6 @@ private:
     const int m_trace = std::getenv("WINMETER_TRACE") ? std::atoi(std::getenv("WINMETER_TRACE")) : 0;
 };
 
-} // namespace
-
 // Waits (at most five minutes) until none of the processes used a CPU tick for quietMs; returns the wait.
 double waitQuiet(const Options& opt) {
     const Clock::time_point start = Clock::now();
@@ -470,6 +476,8 @@ double waitQuiet(const Options& opt) {
     }
     return msSince(start);
 }
+
+} // namespace
 
 int main(int argc, char** argv) {
     const Options opt = parse(argc, argv);
@@ -556,6 +564,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Ticks atDone = readTicks(pid);
+    std::vector<long> othersAtDone;
+    for (const auto& [name, other] : opt.cpuOf)
+        othersAtDone.push_back(readTicks(other).total());
     if (opt.onShown) {
         setenv("WINMETER_PID", std::to_string(pid).c_str(), 1);
         if (std::system(opt.onShown) != 0)
@@ -569,7 +580,7 @@ int main(int argc, char** argv) {
     std::printf("cpu_user_ms=%.0f\ncpu_sys_ms=%.0f\n", ticksToMs(atDone.user), ticksToMs(atDone.system));
     for (std::size_t i = 0; i < opt.cpuOf.size(); ++i)
         std::printf("%s_cpu_ms=%.0f\n", opt.cpuOf[i].first.c_str(),
-                    ticksToMs(readTicks(opt.cpuOf[i].second).total() - othersAtStart[i].total()));
+                    ticksToMs(othersAtDone[i] - othersAtStart[i].total()));
     // What the meter itself cost, to show that it is no competitor for the X server.
     rusage self{};
     getrusage(RUSAGE_SELF, &self);

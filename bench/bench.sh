@@ -183,7 +183,9 @@ fi
     echo
     echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average $load_before at the start," \
         "$(cut -d' ' -f1-3 /proc/loadavg) at the end"
-    echo "zovuzor $(git -C "$root" describe --always --dirty 2>/dev/null) ($zovuzor), Qt $(dpkg-query -W -f='${Version}' libqt6widgets6 2>/dev/null)," \
+    described=
+    [ "$zovuzor" = "$root/build/src/zovuzor" ] && described=" $(git -C "$root" describe --always --dirty 2>/dev/null)"
+    echo "zovuzor$described ($zovuzor), Qt $(dpkg-query -W -f='${Version}' libqt6widgets6 2>/dev/null)," \
         "xpad $(dpkg-query -W -f='${Version}' xpad 2>/dev/null), openbox $(dpkg-query -W -f='${Version}' openbox 2>/dev/null);" \
         "Xvfb 1280x1024 at 96 DPI, trayer; $runs runs per program and count; every run in $results"
     python3 "$here/table.py" "$results"

@@ -11,7 +11,8 @@
 #   startup-self.txt, startup-children.txt    perf: the hottest symbols, by self and by inclusive time
 #   exit-self.txt                             perf: the same for the exit
 #   startup.txt, exit.txt                     callgrind: callgrind_annotate, inclusive, per function
-# Programs and seeds as in bench.sh (BENCH_TOOLS, path of zovuzor as in bench.sh: build/src/zovuzor).
+# Programs and seeds as in bench.sh; ZOVUZOR=path/to/zovuzor profiles another build (default
+# build/src/zovuzor), BENCH_TOOLS names the folder of winmeter and qtfloor (default build/bench).
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,6 +32,7 @@ tool=$2
 n=$3
 prog=$4
 tools=${BENCH_TOOLS:-$root/build/bench}
+zovuzor=${ZOVUZOR:-$root/build/src/zovuzor}
 out=/tmp/zovuzor-profile-$tool-$prog-$n
 rm -rf "$out"
 mkdir -p "$out/config" "$out/home"
@@ -40,9 +42,9 @@ unset LC_ALL LC_TIME LC_NUMERIC LANGUAGE
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$out/no-session-bus
 xdotool mousemove 10 1015
 
-python3 "$here/seed.py" "$n" "$out/seed" "$root/build/src"
+python3 "$here/seed.py" "$n" "$out/seed" "$(dirname "$zovuzor")"
 case "$prog" in
-    zovuzor) cp -r "$out/seed/zovuzor/." "$out/config/"; cmd=("$root/build/src/zovuzor") ;;
+    zovuzor) cp -r "$out/seed/zovuzor/." "$out/config/"; cmd=("$zovuzor") ;;
     xpad) cp -r "$out/seed/xpad/." "$out/config/"; cmd=(xpad) ;;
     qtfloor) cmd=("$tools/qtfloor" "$out/seed/notes.txt") ;;
     *) echo "profile: unknown program $prog" >&2; exit 2 ;;

@@ -76,7 +76,7 @@ fi
 work=$(mktemp -d /tmp/zovuzor-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# Every program sees the same world: English, and no session bus. Without an address the D-Bus libraries
+# Every program sees the same world: X11, English, and no session bus. Without an address the D-Bus libraries
 # of Qt and GLib would each start a bus of their own (dbus-launch --autolaunch) in the middle of the
 # first measured start; an address where nothing listens fails at once for all alike. The tray icons go
 # to trayer through XEmbed.
@@ -84,6 +84,8 @@ export LANG=en_US.UTF-8
 unset LC_ALL LC_TIME LC_NUMERIC LANGUAGE
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus
 export NO_AT_BRIDGE=1
+# all on X11, whatever the toolkits would choose
+export QT_QPA_PLATFORM=xcb GDK_BACKEND=x11
 
 # The X server and the window manager of this desktop, to count what each start costs them too.
 cpu_of=()

@@ -40,6 +40,7 @@ mkdir -p "$out/config" "$out/home"
 export LANG=en_US.UTF-8 HOME=$out/home XDG_CONFIG_HOME=$out/config NO_AT_BRIDGE=1
 unset LC_ALL LC_TIME LC_NUMERIC LANGUAGE
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$out/no-session-bus
+export QT_QPA_PLATFORM=xcb GDK_BACKEND=x11
 xdotool mousemove 10 1015
 
 python3 "$here/seed.py" "$n" "$out/seed" "$(dirname "$zovuzor")"

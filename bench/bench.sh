@@ -76,10 +76,10 @@ fi
 work=$(mktemp -d /tmp/zovuzor-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# Every program sees the same world: X11, English, and no session bus. Without an address the D-Bus libraries
-# of Qt and GLib would each start a bus of their own (dbus-launch --autolaunch) in the middle of the
-# first measured start; an address where nothing listens fails at once for all alike. The tray icons go
-# to trayer through XEmbed.
+# Every program sees the same world: X11, English, and no session bus. Without an address the D-Bus
+# libraries of Qt and GLib would each start a bus of their own (dbus-launch --autolaunch) in the middle
+# of the first measured start; an address where nothing listens fails at once for all alike. The tray
+# icons go to trayer through XEmbed.
 export LANG=en_US.UTF-8
 unset LC_ALL LC_TIME LC_NUMERIC LANGUAGE
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus
@@ -135,7 +135,9 @@ run_one() {
                 check=saved-wrong
             fi ;;
         xpad)
-            [ "$(grep -lx 'hidden 0' "$dir"/config/xpad/info-* 2>/dev/null | wc -l)" = "$n" ] || check=pads-lost ;;
+            local shown_pads
+            shown_pads=$(grep -lx 'hidden 0' "$dir"/config/xpad/info-* 2>/dev/null | wc -l)
+            [ "$shown_pads" = "$n" ] || check=pads-lost ;;
     esac
     if grep -q '^error=' <<<"$out"; then
         check=$(sed -n 's/^error=//p' <<<"$out" | head -1)
@@ -186,9 +188,12 @@ fi
     echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average $load_before at the start," \
         "$(cut -d' ' -f1-3 /proc/loadavg) at the end"
     described=
-    [ "$zovuzor" = "$root/build/src/zovuzor" ] && described=" $(git -C "$root" describe --always --dirty 2>/dev/null)"
+    if [ "$zovuzor" = "$root/build/src/zovuzor" ]; then
+        described=" $(git -C "$root" describe --always --dirty 2>/dev/null)"
+    fi
     echo "zovuzor$described ($zovuzor), Qt $(dpkg-query -W -f='${Version}' libqt6widgets6 2>/dev/null)," \
-        "xpad $(dpkg-query -W -f='${Version}' xpad 2>/dev/null), openbox $(dpkg-query -W -f='${Version}' openbox 2>/dev/null);" \
+        "xpad $(dpkg-query -W -f='${Version}' xpad 2>/dev/null)," \
+        "openbox $(dpkg-query -W -f='${Version}' openbox 2>/dev/null);" \
         "Xvfb 1280x1024 at 96 DPI, trayer; $runs runs per program and count; every run in $results"
     python3 "$here/table.py" "$results"
 }

@@ -66,6 +66,7 @@ case "$tool" in
         report --time "$(value term_monotonic_s),$end" --no-children --sort dso,sym -g none >"$out/exit-self.txt"
         ;;
     callgrind)
+        # shellcheck disable=SC2016 # $WINMETER_PID is the meter's to expand
         "$tools/winmeter" -n "$n" --timeout 3600 \
             --on-shown 'callgrind_control --dump=shown "$WINMETER_PID" >/dev/null' \
             -- valgrind -q --tool=callgrind --callgrind-out-file="$out/callgrind.out.%p" "${cmd[@]}" \

@@ -99,11 +99,14 @@ def main():
     for v in idle:
         print("\nIdle: Zovuzor with 100 notes used %s CPU ticks (1/100 s) in %s s."
               % (v.get("idle_ticks", "?"), v.get("idle_s", "?")))
-    meter = [number(v.get("meter_cpu_ms")) for v in good.values() if number(v.get("meter_cpu_ms")) is not None]
+    def figures(name):
+        return [number(v.get(name)) for v in good.values() if number(v.get(name)) is not None]
+
+    meter = figures("meter_cpu_ms")
     if meter:
         print("\nThe meter itself used %.0f ms of CPU in a run at most (median %.0f ms)."
               % (max(meter), statistics.median(meter)))
-    waits = [number(v.get("quiet_wait_ms")) for v in good.values() if number(v.get("quiet_wait_ms")) is not None]
+    waits = figures("quiet_wait_ms")
     if waits:
         print("Before a start, the X server and the window manager were let finish their earlier work: "
               "%.1f s at most." % (max(waits) / 1000))

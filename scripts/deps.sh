@@ -4,6 +4,7 @@
 #   scripts/deps.sh build   compiler, CMake/Ninja, Qt 6, fonts, the en_US/de_DE/en_GB UTF-8 locales
 #   scripts/deps.sh package the build list plus what makes the Debian package (dpkg-shlibdeps, file)
 #   scripts/deps.sh test    all of the above plus the headless desktop used by the end-to-end tests
+#   scripts/deps.sh bench   all of the above plus what bench/ compares against and profiles with
 #
 # Quick when everything is there: dpkg-query decides, apt-get runs only for missing packages.
 set -euo pipefail
@@ -11,7 +12,7 @@ set -euo pipefail
 want=${1:-build}
 build_pkgs=(cmake ninja-build g++
     qt6-base-dev qt6-multimedia-dev qt6-svg-dev qt6-qpa-plugins qt6-image-formats-plugins
-    qt6-translations-l10n libxcb1-dev locales fonts-dejavu-core)
+    qt6-translations-l10n libxcb1-dev libxcb-damage0-dev locales fonts-dejavu-core)
 package_pkgs=(dpkg-dev file)
 # The end-to-end desktops: Xvfb + openbox with trayer (XEmbed tray) or an XFCE panel on a private
 # session bus (StatusNotifierItem tray), weston with XWayland; PulseAudio for sound; the tools that
@@ -19,12 +20,15 @@ package_pkgs=(dpkg-dev file)
 test_pkgs=(xvfb xauth openbox trayer xdotool x11-utils imagemagick pulseaudio pulseaudio-utils python3
     xfce4-panel dbus-x11 dbus-daemon dbus-bin weston xwayland qt6-wayland
     desktop-file-utils appstream lintian)
+# The benchmark's peer (another note program) and the profilers of bench/profile.sh.
+bench_pkgs=(xpad linux-perf valgrind)
 
 case "$want" in
     build) pkgs=("${build_pkgs[@]}") ;;
     package) pkgs=("${build_pkgs[@]}" "${package_pkgs[@]}") ;;
     test) pkgs=("${build_pkgs[@]}" "${package_pkgs[@]}" "${test_pkgs[@]}") ;;
-    *) echo "usage: $0 build|package|test" >&2; exit 2 ;;
+    bench) pkgs=("${build_pkgs[@]}" "${package_pkgs[@]}" "${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
+    *) echo "usage: $0 build|package|test|bench" >&2; exit 2 ;;
 esac
 
 as_root() {

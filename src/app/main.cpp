@@ -5,6 +5,7 @@
 #include "tray/programicon.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char* argv[]) {
@@ -17,7 +18,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Zovuzor"));
     QApplication::setDesktopFileName(QStringLiteral(ZOVUZOR_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(programIcon());
+    QApplication::setWindowIcon(programWindowIcon());
 
     SettingsStore store;
     App app(store);
@@ -28,5 +29,14 @@ int main(int argc, char* argv[]) {
     if (app.exiting())
         return app.exitStatus();
     const int status = QApplication::exec();
-    return app.exitStatus() != 0 ? app.exitStatus() : status;
+    const int result = app.exitStatus() != 0 ? app.exitStatus() : status;
+    if (app.exiting()) {
+        // The way out has saved the notes and settled the recovery file: nothing is left to write. Tearing
+        // down a thousand note windows one by one would take seconds of a session's logout; the X server
+        // drops them with the connection.
+        guard.release();
+        std::fflush(nullptr);
+        std::_Exit(result);
+    }
+    return result;
 }

@@ -28,6 +28,10 @@ bool InstanceGuard::acquire() {
     return m_lock->error() != QLockFile::LockFailedError;
 }
 
+void InstanceGuard::release() {
+    m_lock->unlock();
+}
+
 QString InstanceGuard::defaultLockPath() {
     return QFileInfo(SettingsStore::defaultPath()).absoluteDir().filePath(QStringLiteral("zovuzor.lock"));
 }

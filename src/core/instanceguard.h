@@ -13,6 +13,8 @@ public:
     ~InstanceGuard();
     // True when this process now holds the lock; false when another instance of this user runs.
     bool acquire();
+    // Lets the lock go now (another instance may start).
+    void release();
     static QString defaultLockPath();
 
 private:

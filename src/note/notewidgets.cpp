@@ -3,6 +3,8 @@
 #include <QInputMethodEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QSvgRenderer>
 #include <cmath>
 
 CaptionBar::CaptionBar(QWidget* parent) : QWidget(parent) {
@@ -94,25 +96,37 @@ QColor CaptionBar::legibleBack(const QColor& back, const QColor& fore, double mi
     return target;
 }
 
-SvgImage::SvgImage(const QString& file, QSize size, QWidget* parent)
-    : QLabel(parent), m_file(file), m_svg(file) {
+SvgImage::SvgImage(const QString& file, QSize size, QWidget* parent) : QLabel(parent), m_file(file) {
     setFixedSize(size);
     setFocusPolicy(Qt::NoFocus);
 }
 
 QPixmap SvgImage::render(qreal dpr) const {
-    QPixmap pm(QSize(qRound(width() * dpr), qRound(height() * dpr)));
+    const QString key =
+        QStringLiteral("zovuzor-svg|%1|%2x%3|%4").arg(m_file).arg(width()).arg(height()).arg(dpr);
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    QSvgRenderer svg(m_file);
+    if (!svg.isValid())
+        return {};
+    pm = QPixmap(QSize(qRound(width() * dpr), qRound(height() * dpr)));
     pm.setDevicePixelRatio(dpr);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    const_cast<QSvgRenderer&>(m_svg).render(&p, QRectF(0, 0, width(), height()));
+    svg.render(&p, QRectF(0, 0, width(), height()));
+    p.end();
+    QPixmapCache::insert(key, pm);
     return pm;
 }
 
 void SvgImage::paintEvent(QPaintEvent*) {
-    // Drawn as vectors straight onto the widget: the painter already works in device pixels.
+    // At the screen's own pixel ratio, so that every device pixel comes from the drawing.
+    const QPixmap pm = render(devicePixelRatioF());
+    if (pm.isNull())
+        return;
     QPainter p(this);
-    m_svg.render(&p, QRectF(rect()));
+    p.drawPixmap(QPointF(0, 0), pm);
 }
 
 NoteTextEdit::NoteTextEdit(int maxLength, QWidget* parent) : QPlainTextEdit(parent), m_maxLength(maxLength) {}

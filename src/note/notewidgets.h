@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QSvgRenderer>
 #include <functional>
 
 // The note's caption bar: a plain coloured strip that prints the note's caption after five blanks, in a
@@ -47,13 +46,14 @@ private:
 };
 
 // A small picture drawn from an SVG file at the screen's own resolution, so it stays crisp at any scale.
+// Every note shows the same few pictures: each is drawn once per size and pixel ratio and shared by all.
 class SvgImage : public QLabel {
     Q_OBJECT
 public:
     SvgImage(const QString& file, QSize size, QWidget* parent = nullptr);
-    bool isValidImage() const { return m_svg.isValid(); }
+    bool isValidImage() const { return !render(1).isNull(); }
     QString file() const { return m_file; }
-    // The picture as a pixmap at the given device pixel ratio (for a look at it, and for tests).
+    // The picture as a pixmap at the given device pixel ratio; null when the file holds no drawing.
     QPixmap render(qreal dpr) const;
 
 protected:
@@ -61,7 +61,6 @@ protected:
 
 private:
     QString m_file;
-    QSvgRenderer m_svg;
 };
 
 // The note's text box. Text that arrives other than by single key strokes (pasted, dropped or composed by

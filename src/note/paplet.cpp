@@ -102,14 +102,15 @@ Paplet::Paplet(App& app) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
     edit->setObjectName(QStringLiteral("txtpaplet"));
     edit->setFrameShape(QFrame::NoFrame);
     edit->setCursor(Qt::ArrowCursor); // its scroll bars; the text area keeps its I-beam
+    // The notes' own font and colours from the start: each change after the first is passed down to the
+    // box's children again, for every note.
     QFont textFont = QApplication::font();
     textFont.setPointSizeF(9.75);
-    edit->setFont(textFont);
+    edit->setFont(m_app.state.noteFont(textFont));
     edit->onBeep = [this] { beep(); };
     edit->installEventFilter(this);
     txtpaplet = edit;
-    setTextBackColor(QColor(255, 255, 0));
-    setTextForeColor(QColor(0, 0, 0));
+    setNoteColors(m_app.state.backColor(), m_app.state.foreColor());
     connect(edit->document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int) { onTextEdited(position); });
     connect(edit, &QPlainTextEdit::textChanged, this, &Paplet::onTxtpapletChanged);
@@ -255,6 +256,16 @@ void Paplet::setTextBackColor(const QColor& c) {
     txtpaplet->setPalette(tp);
     QPalette wp = palette();
     wp.setColor(QPalette::Window, c);
+    setPalette(wp);
+}
+
+void Paplet::setNoteColors(const QColor& back, const QColor& fore) {
+    QPalette tp = txtpaplet->palette();
+    tp.setColor(QPalette::Base, back);
+    tp.setColor(QPalette::Text, fore);
+    txtpaplet->setPalette(tp);
+    QPalette wp = palette();
+    wp.setColor(QPalette::Window, back);
     setPalette(wp);
 }
 

@@ -68,6 +68,7 @@ public:
     // Colours and font of the text area, from the settings record.
     void setTextBackColor(const QColor& c); // text box and window background
     void setTextForeColor(const QColor& c);
+    void setNoteColors(const QColor& back, const QColor& fore);
     void applyNoteFont(const AppState& s); // face, size, bold, italic, in this order
 
     // Outer geometry in twips. Setting a size runs the layout, like a resize by the user.

@@ -210,13 +210,10 @@ void App::loadnotes() {
             p->kepttime = stored.timeText;
         }
         p->setText(stored.text);
-        p->applyNoteFont(state);
         p->hasrung = stored.hasrung;
         p->ringearly = stored.ringearly;
         p->setLeftTw(stored.left);
         p->setTopTw(stored.top);
-        p->setTextBackColor(state.backColor());
-        p->setTextForeColor(state.foreColor());
         p->setHeightTw(stored.height);
         p->ioldheight = stored.oldheight;
         p->setWidthTw(stored.width);

@@ -367,9 +367,6 @@ Paplet* FrmMain::onAddpapletTriggered() {
 
     auto* p = new Paplet(m_app);
     s.notes[std::size_t(n)] = p;
-    p->setTextBackColor(s.backColor());
-    p->setTextForeColor(s.foreColor());
-    p->applyNoteFont(s);
     p->notetag = QString::number(n);
     p->captstr = s.untitledtext;
     if (s.defwidthTwips() != 0 && s.defheight != 0) {

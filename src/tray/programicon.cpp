@@ -20,8 +20,16 @@ QString drawingFor(int size) {
 } // namespace
 
 QIcon programIcon() {
+    return programIcon({16, 20, 22, 24, 32, 40, 44, 48, 64, 96, 128, 256});
+}
+
+QIcon programWindowIcon() {
+    return programIcon({16, 22, 24, 32, 48, 64});
+}
+
+QIcon programIcon(std::initializer_list<int> sizes) {
     QIcon icon;
-    for (int size : {16, 20, 22, 24, 32, 40, 44, 48, 64, 96, 128, 256}) {
+    for (int size : sizes) {
         QSvgRenderer renderer(drawingFor(size));
         if (!renderer.isValid())
             continue;

@@ -65,15 +65,37 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
     return atom;
 }
 
+// The three atoms of the skip states, asked for once per X connection: an atom never changes while the
+// server runs, and every note shown would otherwise wait for three replies.
+struct SkipAtoms {
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
+    xcb_atom_t skipPager = XCB_ATOM_NONE;
+    bool valid() const {
+        return state != XCB_ATOM_NONE && skipTaskbar != XCB_ATOM_NONE && skipPager != XCB_ATOM_NONE;
+    }
+};
+
+const SkipAtoms& skipAtoms(xcb_connection_t* c) {
+    static xcb_connection_t* askedOn = nullptr;
+    static SkipAtoms atoms;
+    if (askedOn != c || !atoms.valid()) {
+        atoms = {internAtom(c, "_NET_WM_STATE"), internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                 internAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
+        askedOn = c;
+    }
+    return atoms;
+}
+
 // An unmapped window announces its initial states in its own _NET_WM_STATE property; the window manager
 // reads it at map time and removes it at withdrawal, so it is written again before every map. Qt merges
 // its own states (on top, maximised...) into what it finds there.
 void addSkipStatesBeforeMap(xcb_connection_t* c, xcb_window_t window) {
-    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
-    const xcb_atom_t skip[2] = {internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                internAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
-    if (state == XCB_ATOM_NONE || skip[0] == XCB_ATOM_NONE || skip[1] == XCB_ATOM_NONE)
+    const SkipAtoms& names = skipAtoms(c);
+    if (!names.valid())
         return;
+    const xcb_atom_t state = names.state;
+    const xcb_atom_t skip[2] = {names.skipTaskbar, names.skipPager};
     std::vector<xcb_atom_t> atoms;
     xcb_get_property_cookie_t cookie = xcb_get_property(c, 0, window, state, XCB_ATOM_ATOM, 0, 1024);
     if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
@@ -101,10 +123,13 @@ void addSkipStatesMapped(xcb_connection_t* c, xcb_window_t window) {
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
     ev.window = window;
-    ev.type = internAtom(c, "_NET_WM_STATE");
+    const SkipAtoms& names = skipAtoms(c);
+    if (!names.valid())
+        return;
+    ev.type = names.state;
     ev.data.data32[0] = 1; // _NET_WM_STATE_ADD
-    ev.data.data32[1] = internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR");
-    ev.data.data32[2] = internAtom(c, "_NET_WM_STATE_SKIP_PAGER");
+    ev.data.data32[1] = names.skipTaskbar;
+    ev.data.data32[2] = names.skipPager;
     ev.data.data32[3] = 1; // source: an application
     xcb_send_event(c, 0, it.data->root,
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,

@@ -2,6 +2,7 @@
 // dragging by the caption bar, activation, Alt+F4.
 #include "testsupport.h"
 
+#include "core/settings.h"
 #include "note/notewidgets.h"
 #include "note/paplet.h"
 #include "tray/frmmain.h"
@@ -221,6 +222,39 @@ private slots:
         auto pixels = [](QLabel* l) { return static_cast<SvgImage*>(l)->render(1).toImage(); };
         QVERIFY(pixels(p.imgClose[0]) != pixels(p.imgClose[1]));
         QVERIFY(pixels(p.imgRollup[0]) != pixels(p.imgRollup[1]));
+    }
+
+    // Every note shows the same pictures: none is parsed or drawn again for each note.
+    void notesShareTheirPictures() {
+        TestApp t;
+        Paplet first(*t.app);
+        Paplet second(*t.app);
+        const QList<QLabel*> a{first.Image2, first.imgRollup[0], first.imgClose[1]};
+        const QList<QLabel*> b{second.Image2, second.imgRollup[0], second.imgClose[1]};
+        for (qsizetype i = 0; i < a.size(); ++i)
+            QCOMPARE(static_cast<SvgImage*>(a[i])->render(2).cacheKey(),
+                     static_cast<SvgImage*>(b[i])->render(2).cacheKey());
+    }
+
+    // Stored notes and new ones open in the notes' font and colours of the settings.
+    void notesOpenInTheSettingsLook() {
+        TestApp t;
+        t.seed("[Settings]\nTotal=1\nbackcolor=11\nforecolor=4\nfont=DejaVu Serif\nfontsize=14\n"
+               "fontbold=True\n[Paplet%201]\ntext=stored\n");
+        loadsettings(t.state(), *t.store);
+        t.app->loadnotes();
+        Paplet* added = t.app->frmmain().onAddpapletTriggered();
+        for (Paplet* p : {t.state().note(1), added}) {
+            QVERIFY(p);
+            QCOMPARE(p->txtpaplet->palette().color(QPalette::Base), t.state().backColor());
+            QCOMPARE(p->palette().color(QPalette::Window), t.state().backColor());
+            QCOMPARE(p->txtpaplet->palette().color(QPalette::Text), t.state().foreColor());
+            const QFont f = p->txtpaplet->font();
+            QCOMPARE(f.family(), QStringLiteral("DejaVu Serif"));
+            QCOMPARE(f.pointSizeF(), 14.0);
+            QVERIFY(f.bold());
+        }
+        QVERIFY(t.state().backColor() != QColor(255, 255, 0));
     }
 
     void rollUpAndDown() {

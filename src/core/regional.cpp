@@ -1,7 +1,6 @@
 #include "regional.h"
 
 #include <QList>
-#include <QRegularExpression>
 #include <optional>
 
 namespace regional {
@@ -32,20 +31,57 @@ template <typename F> QString mapUnquoted(const QString& format, F f) {
     return out;
 }
 
+// Every run of `letter` in a format part replaced by `by`.
+QString replaceRuns(const QString& part, QChar letter, const QString& by) {
+    QString out;
+    for (qsizetype i = 0; i < part.size();) {
+        if (part[i] != letter) {
+            out += part[i++];
+            continue;
+        }
+        while (i < part.size() && part[i] == letter)
+            ++i;
+        out += by;
+    }
+    return out;
+}
+
+// The time-zone field (a run of t, perhaps in parentheses) with the blanks around it becomes one blank.
+QString dropZone(const QString& part) {
+    QString out;
+    for (qsizetype i = 0; i < part.size();) {
+        qsizetype j = i;
+        while (j < part.size() && part[j].isSpace())
+            ++j;
+        const bool open = j < part.size() && part[j] == u'(';
+        qsizetype k = open ? j + 1 : j;
+        const qsizetype zoneStart = k;
+        while (k < part.size() && part[k] == u't')
+            ++k;
+        if (k == zoneStart) {
+            out += part[i++];
+            continue;
+        }
+        if (k < part.size() && part[k] == u')')
+            ++k;
+        while (k < part.size() && part[k].isSpace())
+            ++k;
+        out += u' ';
+        i = k;
+    }
+    return out;
+}
+
 // The short date format with a four-digit year: Qt reads a two-digit year back as 19yy.
 QString writeDateFormat(const QLocale& locale) {
-    static const QRegularExpression years(QStringLiteral("y+"));
     return mapUnquoted(locale.dateFormat(QLocale::ShortFormat),
-                       [](QString part) { return part.replace(years, QStringLiteral("yyyy")); });
+                       [](const QString& part) { return replaceRuns(part, u'y', QStringLiteral("yyyy")); });
 }
 
 // The long time format without its time-zone part, which Qt cannot read back ("h:mm:ss AP t",
 // "H:mm:ss (t)", "t HH:mm:ss").
 QString writeTimeFormat(const QLocale& locale) {
-    static const QRegularExpression zone(QStringLiteral("\\s*\\(?t+\\)?\\s*"));
-    QString f = mapUnquoted(locale.timeFormat(QLocale::LongFormat),
-                            [](QString part) { return part.replace(zone, QStringLiteral(" ")); });
-    return f.trimmed();
+    return mapUnquoted(locale.timeFormat(QLocale::LongFormat), dropZone).trimmed();
 }
 
 // For reading, accept one digit where the format writes two ("1.2.2026", "9:05:00"); month and day

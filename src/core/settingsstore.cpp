@@ -125,6 +125,24 @@ SettingsStore::Failure failureOf(int err) {
 }
 
 #endif
+// The names in a folder that fit one of the patterns, where '?' stands for any one character. Plain
+// matching: Qt's own name filters compile a regular expression for every listing.
+QStringList namesLike(const QDir& dir, std::initializer_list<QStringView> patterns, QDir::Filters filters) {
+    auto fits = [](QStringView name, QStringView pattern) {
+        if (name.size() != pattern.size())
+            return false;
+        for (qsizetype i = 0; i < name.size(); ++i)
+            if (pattern[i] != u'?' && pattern[i] != name[i])
+                return false;
+        return true;
+    };
+    QStringList names;
+    for (const QString& name : dir.entryList(filters, QDir::Name))
+        if (std::any_of(patterns.begin(), patterns.end(), [&](QStringView p) { return fits(name, p); }))
+            names.append(name);
+    return names;
+}
+
 } // namespace
 
 SettingsStore::SettingsStore() : SettingsStore(defaultPath()) {}
@@ -506,9 +524,8 @@ QStringList SettingsStore::dailyCopies() const {
     const QFileInfo fi(file());
     const QString prefix = fi.fileName() + u'.';
     QStringList copies;
-    for (const QString& name : QDir(fi.absolutePath())
-                                   .entryList({prefix + QStringLiteral("\?\?\?\?-\?\?-\?\?")},
-                                              QDir::Files | QDir::Hidden, QDir::Name)) {
+    const QString pattern = prefix + QStringLiteral("\?\?\?\?-\?\?-\?\?");
+    for (const QString& name : namesLike(QDir(fi.absolutePath()), {pattern}, QDir::Files | QDir::Hidden)) {
         if (QDate::fromString(name.mid(prefix.size()), u"yyyy-MM-dd").isValid())
             copies.append(fi.absoluteDir().filePath(name));
     }
@@ -559,12 +576,12 @@ void SettingsStore::removeLeftovers(const QString& folder) const {
     if (!dir.exists() || !writable(QFileInfo(folder)))
         return;
     const QString name = QFileInfo(file()).fileName();
-    for (const QString& temp : dir.entryList(
-             {name + QStringLiteral(".saving"), name + QStringLiteral(".\?\?\?\?-\?\?-\?\?.saving")},
-             QDir::Files | QDir::Hidden | QDir::System))
+    const QString saving = name + QStringLiteral(".saving");
+    const QString savingCopy = name + QStringLiteral(".\?\?\?\?-\?\?-\?\?.saving");
+    for (const QString& temp : namesLike(dir, {saving, savingCopy}, QDir::Files | QDir::Hidden | QDir::System))
         dir.remove(temp);
-    for (const QString& sub : dir.entryList({QStringLiteral(".paplt32-??????")},
-                                            QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QString& sub :
+         namesLike(dir, {u".paplt32-??????"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         QDir old(dir.filePath(sub));
         const QFileInfoList inside =
             old.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

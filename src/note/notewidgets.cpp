@@ -96,7 +96,7 @@ QColor CaptionBar::legibleBack(const QColor& back, const QColor& fore, double mi
     return target;
 }
 
-SvgImage::SvgImage(const QString& file, QSize size, QWidget* parent) : QLabel(parent), m_file(file) {
+SvgImage::SvgImage(const QString& file, QSize size, QWidget* parent) : QWidget(parent), m_file(file) {
     setFixedSize(size);
     setFocusPolicy(Qt::NoFocus);
 }

@@ -47,7 +47,7 @@ private:
 
 // A small picture drawn from an SVG file at the screen's own resolution, so it stays crisp at any scale.
 // Every note shows the same few pictures: each is drawn once per size and pixel ratio and shared by all.
-class SvgImage : public QLabel {
+class SvgImage : public QWidget {
     Q_OBJECT
 public:
     SvgImage(const QString& file, QSize size, QWidget* parent = nullptr);

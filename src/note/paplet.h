@@ -8,7 +8,7 @@
 
 class App;
 class FrmMain;
-class QLabel;
+class SvgImage;
 class QPlainTextEdit;
 class QTimer;
 
@@ -29,9 +29,9 @@ public:
     static constexpr int maxTextLength = 2000;
 
     QWidget* picCaption = nullptr;
-    QLabel* Image2 = nullptr;
-    QLabel* imgRollup[2] = {nullptr, nullptr};
-    QLabel* imgClose[2] = {nullptr, nullptr};
+    SvgImage* Image2 = nullptr;
+    SvgImage* imgRollup[2] = {nullptr, nullptr};
+    SvgImage* imgClose[2] = {nullptr, nullptr};
     QPlainTextEdit* txtpaplet = nullptr;
     QTimer* Timer1 = nullptr; // the alarm watch, every 20 s
 

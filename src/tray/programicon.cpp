@@ -1,8 +1,13 @@
 #include "programicon.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
+#include <map>
 
 namespace {
 QString drawing(int grid) {
@@ -17,10 +22,57 @@ QString drawingFor(int size) {
             return drawing(grid);
     return drawing(size < 22 ? 16 : size < 32 ? 22 : 32);
 }
+QPixmap drawn(int size) {
+    QSvgRenderer renderer(drawingFor(size));
+    if (!renderer.isValid())
+        return {};
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter painter(&pm);
+    renderer.render(&painter, QRectF(0, 0, size, size));
+    return pm;
+}
+
+// Draws the icon at the size asked for, when it is asked for, and keeps only those sizes: a tray shows
+// one or two of them, and all of them at once would hold about 400 KB for the life of the program.
+class ProgramIconEngine final : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const int side = std::min(size.width(), size.height());
+        if (side <= 0)
+            return {};
+        auto found = m_drawn.find(side);
+        if (found == m_drawn.end())
+            found = m_drawn.emplace(side, drawn(side)).first;
+        if (mode == QIcon::Normal || mode == QIcon::Active)
+            return found->second;
+        // greyed or selected as the style shows such icons
+        QStyleOption option;
+        option.palette = QApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, found->second, &option);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap pm = pixmap(rect.size() * dpr, mode, state);
+        pm.setDevicePixelRatio(dpr);
+        painter->drawPixmap(rect.topLeft(), pm);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int size : {16, 20, 22, 24, 32, 40, 44, 48, 64, 96, 128, 256})
+            sizes << QSize(size, size);
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+    QString key() const override { return QStringLiteral("ZovuzorProgramIcon"); }
+
+private:
+    std::map<int, QPixmap> m_drawn;
+};
 } // namespace
 
 QIcon programIcon() {
-    return programIcon({16, 20, 22, 24, 32, 40, 44, 48, 64, 96, 128, 256});
+    return QIcon(new ProgramIconEngine);
 }
 
 QIcon programWindowIcon() {
@@ -29,16 +81,8 @@ QIcon programWindowIcon() {
 
 QIcon programIcon(std::initializer_list<int> sizes) {
     QIcon icon;
-    for (int size : sizes) {
-        QSvgRenderer renderer(drawingFor(size));
-        if (!renderer.isValid())
-            continue;
-        QPixmap pm(size, size);
-        pm.fill(Qt::transparent);
-        QPainter painter(&pm);
-        renderer.render(&painter, QRectF(0, 0, size, size));
-        painter.end();
-        icon.addPixmap(pm);
-    }
+    for (int size : sizes)
+        if (const QPixmap pm = drawn(size); !pm.isNull())
+            icon.addPixmap(pm);
     return icon;
 }

@@ -5,7 +5,8 @@
 #include <initializer_list>
 
 // The program icon: a yellow note sheet with a folded corner. Drawn on its own pixel grid at 16, 22 and
-// 32 pixels (and twice those for 200% screens), so that it stays crisp in trays and title bars.
+// 32 pixels (and twice those for 200% screens), so that it stays crisp in trays and title bars. Each size
+// is drawn when it is first asked for.
 QIcon programIcon();
 // The same in the given sizes only.
 QIcon programIcon(std::initializer_list<int> sizes);

@@ -5,6 +5,7 @@
 
 #include "core/seams.h"
 #include "core/settingsstore.h"
+#include "note/notewidgets.h"
 #include "note/paplet.h"
 #include "tray/app.h"
 #include "tray/frmmain.h"

@@ -198,13 +198,11 @@ private slots:
         // of two colours, so the buttons stay sharp at any scale.
         TestApp t;
         Paplet p(*t.app);
-        const QList<QLabel*> images{p.Image2, p.imgRollup[0], p.imgRollup[1], p.imgClose[0], p.imgClose[1]};
+        const QList<SvgImage*> images{p.Image2, p.imgRollup[0], p.imgRollup[1], p.imgClose[0], p.imgClose[1]};
         const QSet<QRgb> allowed{qRgb(0, 0, 0),       qRgb(255, 255, 255), qRgb(128, 128, 128),
                                  qRgb(223, 223, 223), qRgb(192, 192, 192), qRgb(255, 255, 0),
                                  qRgb(107, 90, 0),    qRgb(255, 248, 176), qRgb(138, 122, 16)};
-        for (QLabel* label : images) {
-            auto* img = qobject_cast<SvgImage*>(label);
-            QVERIFY(img);
+        for (SvgImage* img : images) {
             QVERIFY2(img->isValidImage(), qPrintable(img->file()));
             QCOMPARE(img->size(), QSize(16, 14));
             for (qreal dpr : {1.0, 2.0}) {
@@ -219,7 +217,7 @@ private slots:
             }
         }
         // The pressed and released crosses differ, and so do the two roll-up pictures.
-        auto pixels = [](QLabel* l) { return static_cast<SvgImage*>(l)->render(1).toImage(); };
+        auto pixels = [](SvgImage* l) { return l->render(1).toImage(); };
         QVERIFY(pixels(p.imgClose[0]) != pixels(p.imgClose[1]));
         QVERIFY(pixels(p.imgRollup[0]) != pixels(p.imgRollup[1]));
     }
@@ -229,11 +227,10 @@ private slots:
         TestApp t;
         Paplet first(*t.app);
         Paplet second(*t.app);
-        const QList<QLabel*> a{first.Image2, first.imgRollup[0], first.imgClose[1]};
-        const QList<QLabel*> b{second.Image2, second.imgRollup[0], second.imgClose[1]};
+        const QList<SvgImage*> a{first.Image2, first.imgRollup[0], first.imgClose[1]};
+        const QList<SvgImage*> b{second.Image2, second.imgRollup[0], second.imgClose[1]};
         for (qsizetype i = 0; i < a.size(); ++i)
-            QCOMPARE(static_cast<SvgImage*>(a[i])->render(2).cacheKey(),
-                     static_cast<SvgImage*>(b[i])->render(2).cacheKey());
+            QCOMPARE(a[i]->render(2).cacheKey(), b[i]->render(2).cacheKey());
     }
 
     // Stored notes and new ones open in the notes' font and colours of the settings.

@@ -8,6 +8,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+// The way out has saved the notes and settled the recovery file: nothing is left to write. Tearing down a
+// thousand note windows one by one would take seconds of a session's logout; the X server drops them with
+// the connection.
+[[noreturn]] void endAfterExitPath(InstanceGuard& guard, int status) {
+    guard.release();
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+} // namespace
+
 int main(int argc, char* argv[]) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     // Before the application object: it loads the platform plugin.
@@ -25,18 +36,12 @@ int main(int argc, char* argv[]) {
     InstanceGuard guard;
     if (!app.startup(guard))
         return 0;
-    // Asked to end while starting: start-up has already taken the exit path.
+    // Asked to end while starting (a signal during a message box of start-up): the exit path has run.
     if (app.exiting())
-        return app.exitStatus();
+        endAfterExitPath(guard, app.exitStatus());
     const int status = QApplication::exec();
     const int result = app.exitStatus() != 0 ? app.exitStatus() : status;
-    if (app.exiting()) {
-        // The way out has saved the notes and settled the recovery file: nothing is left to write. Tearing
-        // down a thousand note windows one by one would take seconds of a session's logout; the X server
-        // drops them with the connection.
-        guard.release();
-        std::fflush(nullptr);
-        std::_Exit(result);
-    }
+    if (app.exiting())
+        endAfterExitPath(guard, result);
     return result;
 }

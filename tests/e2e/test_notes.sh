@@ -127,5 +127,7 @@ expect_eq "the new note's text after SIGTERM" "Hithere more" "$(ini_get 'Paplet 
 expect_eq "note 1's text after SIGTERM" "first note" "$(ini_get 'Paplet 1' text)"
 expect_eq "note 2's text after SIGTERM" "hidden note" "$(ini_get 'Paplet 2' text)"
 expect_eq "note 3's ontop after SIGTERM" True "$(ini_get 'Paplet 3' ontop)"
+[ ! -e "$(dirname "$INI")/zovuzor.lock" ] || fail "the instance lock is left behind after the exit"
+[ ! -e "$INI.journal" ] || fail "the recovery file is left behind after a saved exit"
 
 expect_quiet_log

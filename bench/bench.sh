@@ -6,6 +6,12 @@
 #   qtfloor    N frameless Qt windows, each a QPlainTextEdit with the note's text, nothing else
 #   xcbfloor   N windows mapped and painted over one bare xcb connection
 #   xpad       xpad from Debian, a GTK note program, with the same N pads
+#   zovuzor+journal
+#              the program with the same N notes and a recovery journal beside the store, as a run leaves
+#              it when it is killed after the user changed every note (bench/journalseed): the start
+#              brings every note back from the journal and says so in a message box, which the meter
+#              does not count as a note; the exit saves the changed notes. Not measured unless named in
+#              BENCH_PROGRAMS.
 #
 # Each start waits until the X server and the window manager have been idle for half a second (after a
 # thousand windows they may go on clearing up for a minute), then runs the program under bench/winmeter,
@@ -20,10 +26,12 @@
 #
 #   BENCH_N          note counts (default "10 100 500 1000")
 #   BENCH_RUNS       runs per program and count (default 3)
-#   BENCH_PROGRAMS   which programs (default "zovuzor qtfloor xcbfloor xpad"; xpad only where installed)
+#   BENCH_PROGRAMS   which programs (default "zovuzor qtfloor xcbfloor xpad"; xpad only where installed;
+#                    "zovuzor zovuzor+journal" compares the start with and without a recovery journal)
 #   BENCH_TIMEOUT    seconds a start, or an exit, may take before the run counts as failed (default 600)
 #   BENCH_RESULTS    where to keep every run's figures (default /tmp/zovuzor-bench-<date>.tsv)
-#   BENCH_TOOLS      where winmeter, qtfloor and xcbfloor are (default build/bench of this checkout)
+#   BENCH_TOOLS      where winmeter, qtfloor, xcbfloor and journalseed are (default build/bench of this
+#                    checkout)
 #   --idle           also count Zovuzor's CPU ticks over 60 s (BENCH_IDLE_S) with 100 notes
 #
 # Not a test: nothing is judged, and the figures depend on the machine and its load.
@@ -52,6 +60,10 @@ if [ "${1:-}" != "--inner" ]; then
             exit 2
         fi
     done
+    if [[ " ${BENCH_PROGRAMS:-} " == *" zovuzor+journal "* ]] && [ ! -x "$tools/journalseed" ]; then
+        echo "bench: $tools/journalseed not found; build first" >&2
+        exit 2
+    fi
     exec bash "$root/tests/e2e/desktop.sh" -- bash "$0" --inner "$zovuzor" "$tools" "$idle"
 fi
 
@@ -99,6 +111,21 @@ for p in /proc/[0-9]*; do
     esac
 done
 
+# A journal is only applied to the store it was written for: the copy the journal start gets is the seeded
+# store, byte for byte, with its journal beside it.
+journal_suffix=" edited"
+# seed N: the notes of every program for N, and Zovuzor's store with a journal when that is measured
+seed() {
+    local n=$1 seed=$work/seed-$1
+    rm -rf "$seed"
+    python3 "$here/seed.py" "$n" "$seed" "$(dirname "$zovuzor")"
+    if [[ " $programs " == *" zovuzor+journal "* ]]; then
+        cp -r "$seed/zovuzor" "$seed/zovuzor-journal"
+        "$tools/journalseed" "$seed/zovuzor-journal/paplt32/paplt32.ini" "$journal_suffix" >/dev/null ||
+            log "the journal for N=$n could not be written: its runs will fail their check"
+    fi
+}
+
 # run_one PROGRAM N RUN [winmeter options...]: one start, its figures appended to $results. Each run
 # starts from the seeded notes; the home folder (and the caches in it) stays the program's own through
 # the whole benchmark, as a user's would.
@@ -108,12 +135,19 @@ run_one() {
     local seed=$work/seed-$n dir=$work/run
     rm -rf "$dir"
     mkdir -p "$dir" "$work/home-$prog"
-    local cmd=()
+    local cmd=() meter_options=()
     case "$prog" in
         zovuzor)
             cp -r "$seed/zovuzor" "$dir/config"
             # an old stamp: the exit's save must replace the file
             touch -d '2001-01-01' "$dir/config/paplt32/paplt32.ini"
+            cmd=("$zovuzor") ;;
+        zovuzor+journal)
+            # the store and its journal, fresh each time: the exit's save removes the journal
+            cp -r "$seed/zovuzor-journal" "$dir/config"
+            touch -d '2001-01-01' "$dir/config/paplt32/paplt32.ini"
+            # the message that the changes were restored is no note
+            meter_options=(--skip-dialogs)
             cmd=("$zovuzor") ;;
         xpad)
             cp -r "$seed/xpad" "$dir/config"
@@ -123,16 +157,26 @@ run_one() {
     esac
     local out
     out=$(HOME=$work/home-$prog XDG_CONFIG_HOME=$dir/config \
-        "$tools/winmeter" -n "$n" --timeout "$timeout" "${cpu_of[@]}" --quiet 500 "$@" \
+        "$tools/winmeter" -n "$n" --timeout "$timeout" "${cpu_of[@]}" --quiet 500 "${meter_options[@]}" "$@" \
         -- "${cmd[@]}" 2>"$dir/stderr")
     local check=ok
     case "$prog" in
-        zovuzor)
+        zovuzor | zovuzor+journal)
             local ini=$dir/config/paplt32/paplt32.ini
             if [ "$(stat -c %Y "$ini" 2>/dev/null || echo 0)" -lt "$(date -d '2002-01-01' +%s)" ]; then
                 check=not-saved
             elif ! grep -qx "Total=$n" "$ini" || ! grep -qF "[Paplet%20$n]" "$ini"; then
                 check=saved-wrong
+            elif [ "$prog" = zovuzor+journal ]; then
+                # every note's text as the journal holds it, the journal gone with the save, and the one
+                # message that said so
+                if [ "$(grep -c "^text=Note .*$journal_suffix\$" "$ini")" != "$n" ]; then
+                    check=journal-not-applied
+                elif [ -e "$ini.journal" ]; then
+                    check=journal-left
+                elif ! grep -qx 'dialogs_shown=1' <<<"$out"; then
+                    check=no-restored-message
+                fi
             fi ;;
         xpad)
             local shown_pads
@@ -160,14 +204,14 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 read -r -a order <<<"$programs"
 # One start of each program first, not counted: shared libraries, fonts and caches are then as warm for
 # the first counted run as for the others.
-python3 "$here/seed.py" 10 "$work/seed-10" "$(dirname "$zovuzor")"
+seed 10
 : >"$results"
 for prog in "${order[@]}"; do
     run_one "$prog" 10 warm-up
 done
 : >"$results"
 for n in $counts; do
-    python3 "$here/seed.py" "$n" "$work/seed-$n" "$(dirname "$zovuzor")"
+    seed "$n"
     for run in $(seq "$runs"); do
         # rotate the order: each program starts first, second... in turn
         k=$(((run - 1) % ${#order[@]}))

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Prints the benchmark's tables (Markdown) from the results file of bench.sh: one line per figure,
 "program<TAB>N<TAB>run<TAB>key<TAB>value". Medians over the runs; ratios are Zovuzor's median over the
-other program's median.
+other program's median, and Zovuzor's with a recovery journal over Zovuzor's without one.
 
   table.py results.tsv
 """
@@ -9,8 +9,11 @@ import collections
 import statistics
 import sys
 
-NAMES = {"zovuzor": "Zovuzor", "qtfloor": "Qt floor", "xcbfloor": "xcb floor", "xpad": "xpad"}
-ORDER = ["zovuzor", "qtfloor", "xcbfloor", "xpad"]
+NAMES = {"zovuzor": "Zovuzor", "zovuzor+journal": "Zovuzor + journal", "qtfloor": "Qt floor",
+         "xcbfloor": "xcb floor", "xpad": "xpad"}
+ORDER = ["zovuzor", "zovuzor+journal", "qtfloor", "xcbfloor", "xpad"]
+# The same program under other conditions: compared with the plain program, not measured against others.
+VARIANTS = ["zovuzor+journal"]
 
 
 def load(path):
@@ -45,7 +48,11 @@ def main():
     failed = sorted(k for k, v in runs.items() if v.get("check") != "ok")
     programs = [p for p in ORDER if any(k[0] == p for k in runs)]
     counts = sorted({int(k[1]) for k in runs if k[2] != "idle"})
-    others = [p for p in programs if p != "zovuzor"]
+    # (numerator, denominator) of each ratio column
+    ratios = []
+    if "zovuzor" in programs:
+        ratios += [(v, "zovuzor") for v in programs if v in VARIANTS]
+        ratios += [("zovuzor", p) for p in programs if p != "zovuzor" and p not in VARIANTS]
 
     def values(prog, n, metric):
         out = []
@@ -58,9 +65,7 @@ def main():
 
     def table(title, metric, spread=False):
         print("\n**%s**\n" % title)
-        head = ["N"] + [NAMES[p] for p in programs]
-        if "zovuzor" in programs:
-            head += ["Zovuzor ÷ %s" % NAMES[p] for p in others]
+        head = ["N"] + [NAMES[p] for p in programs] + ["%s ÷ %s" % (NAMES[a], NAMES[b]) for a, b in ratios]
         print("| " + " | ".join(head) + " |")
         print("|" + "|".join("---:" for _ in head) + "|")
         for n in counts:
@@ -73,10 +78,9 @@ def main():
                 if spread and len(vs) > 1:
                     cell += " (%s–%s)" % (fmt(min(vs)), fmt(max(vs)))
                 cells.append(cell)
-            if "zovuzor" in programs:
-                for p in others:
-                    z, o = medians["zovuzor"], medians[p]
-                    cells.append("%.2f" % (z / o) if z is not None and o else "–")
+            for a, b in ratios:
+                x, y = medians[a], medians[b]
+                cells.append("%.2f" % (x / y) if x is not None and y else "–")
             print("| " + " | ".join(cells) + " |")
 
     def key(name, scale=1.0):

@@ -3,7 +3,7 @@
 // SIGTERM.
 //
 //   winmeter -n N [--timeout S] [--idle S] [--cpu-of NAME:PID]... [--quiet MS] [--on-shown CMD] [--no-term]
-//            -- program [args...]
+//            [--skip-dialogs] -- program [args...]
 //
 // Nothing is polled on the X server. The meter selects SubstructureNotify on the root window, so that it
 // hears of every new top-level window (CreateNotify) as soon as it exists, and then selects
@@ -20,6 +20,11 @@
 //     hundreds of notes overlap, a program that maps them all before it paints never paints the hidden
 //     ones, and the X server does not ask it to.
 // The time of the N-th such window, from the moment before fork(), is the figure.
+//
+// With --skip-dialogs, windows whose _NET_WM_WINDOW_TYPE names a dialog are not among the N: a program
+// that greets its start with a message box (Zovuzor, after it brought back a recovery journal) is measured
+// until its N notes are shown, whether the box comes before the last of them or after. How many such
+// windows were mapped and managed by the time the program was quiet is reported as dialogs_shown.
 //
 // With --quiet, the meter first waits until the --cpu-of processes (the X server, the window manager) have
 // used no CPU tick for MS milliseconds: after a program with a thousand windows ended, they may go on
@@ -80,12 +85,13 @@ struct Options {
     double quietMs = 0;
     const char* onShown = nullptr;
     bool term = true;
+    bool skipDialogs = false;
     std::vector<char*> command;
 };
 
 [[noreturn]] void usage() {
     std::fprintf(stderr, "usage: winmeter -n N [--timeout S] [--idle S] [--cpu-of NAME:PID]... [--quiet MS] "
-                         "[--on-shown CMD] [--no-term] -- program [args...]\n");
+                         "[--on-shown CMD] [--no-term] [--skip-dialogs] -- program [args...]\n");
     std::exit(2);
 }
 
@@ -117,6 +123,8 @@ Options parse(int argc, char** argv) {
             o.onShown = value();
         else if (a == "--no-term")
             o.term = false;
+        else if (a == "--skip-dialogs")
+            o.skipDialogs = true;
         else if (a == "--") {
             ++i;
             break;
@@ -191,6 +199,9 @@ long statusKib(pid_t pid, const char* key) {
 struct Window {
     bool pidPending = false;
     xcb_get_property_cookie_t pidCookie{};
+    bool typePending = false;
+    xcb_get_property_cookie_t typeCookie{};
+    bool dialog = false;
     // What the window was like when our selection took effect (see Meter::watch).
     bool statePending = false;
     xcb_get_window_attributes_cookie_t attributesCookie{};
@@ -202,15 +213,21 @@ struct Window {
     bool hidden = false; // fully obscured: nothing of it can be seen
     bool countedMapped = false;
     bool counted = false;
+    bool countedDialog = false;
 };
 
 class Meter {
 public:
-    Meter(xcb_connection_t* c, xcb_window_t root, int count) : m_c(c), m_root(root), m_count(count) {}
+    Meter(xcb_connection_t* c, xcb_window_t root, int count, bool skipDialogs)
+        : m_c(c), m_root(root), m_count(count), m_skipDialogs(skipDialogs) {}
 
     bool init() {
         m_netWmPid = atom("_NET_WM_PID");
         m_wmState = atom("WM_STATE");
+        if (m_skipDialogs) {
+            m_netWmWindowType = atom("_NET_WM_WINDOW_TYPE");
+            m_netWmWindowTypeDialog = atom("_NET_WM_WINDOW_TYPE_DIALOG");
+        }
         const xcb_query_extension_reply_t* ext = xcb_get_extension_data(m_c, &xcb_damage_id);
         if (!ext || !ext->present) {
             std::fprintf(stderr, "winmeter: the X server has no DAMAGE extension\n");
@@ -261,6 +278,7 @@ public:
     int done() const { return m_done; }
     int hiddenCount() const { return m_hidden; }
     int lateCount() const { return m_late; }
+    int dialogCount() const { return m_dialogs; }
     std::optional<double> firstMs, mappedMs, paintedMs;
 
 private:
@@ -318,6 +336,9 @@ private:
                     resolvePid(*w);
                 }
                 count(p->window, *w);
+            } else if (m_skipDialogs && p->atom == m_netWmWindowType) {
+                // Set after we first asked: the new value is read when the window is mapped and managed.
+                askType(p->window, *w, true);
             }
             break;
         }
@@ -355,6 +376,8 @@ private:
         w.statePending = true;
         m_stateQueries.push_back(id);
         askPid(id, w);
+        if (m_skipDialogs)
+            askType(id, w, false);
         xcb_flush(m_c);
     }
 
@@ -383,7 +406,35 @@ private:
             xcb_discard_reply(m_c, w.attributesCookie.sequence);
             xcb_discard_reply(m_c, w.wmStateCookie.sequence);
         }
-        w.pidPending = w.statePending = false;
+        if (w.typePending)
+            xcb_discard_reply(m_c, w.typeCookie.sequence);
+        w.pidPending = w.statePending = w.typePending = false;
+    }
+
+    // The window type is set before the window is mapped, and its PropertyNotify comes before the
+    // MapNotify: the answer asked for last is the type the window is mapped with.
+    void askType(xcb_window_t id, Window& w, bool again) {
+        if (w.typePending) {
+            if (!again)
+                return;
+            xcb_discard_reply(m_c, w.typeCookie.sequence);
+        }
+        w.typeCookie = xcb_get_property(m_c, 0, id, m_netWmWindowType, XCB_ATOM_ATOM, 0, 16);
+        w.typePending = true;
+    }
+
+    void resolveType(Window& w) {
+        if (!w.typePending)
+            return;
+        w.typePending = false;
+        XcbReply<xcb_get_property_reply_t> r(xcb_get_property_reply(m_c, w.typeCookie, nullptr));
+        w.dialog = false;
+        if (r && r->format == 32) {
+            const auto* types = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
+            const int n = xcb_get_property_value_length(r.get()) / 4;
+            for (int i = 0; i < n; ++i)
+                w.dialog = w.dialog || types[i] == m_netWmWindowTypeDialog;
+        }
     }
 
     void askPid(xcb_window_t id, Window& w) {
@@ -420,6 +471,19 @@ private:
     void count(xcb_window_t id, Window& w) {
         if (!w.ours || !w.mapped || !w.managed)
             return;
+        if (m_skipDialogs) {
+            resolveType(w);
+            if (w.dialog) {
+                if (!w.countedDialog) {
+                    w.countedDialog = true;
+                    ++m_dialogs;
+                    if (m_trace)
+                        std::fprintf(stderr, "winmeter: %8.1f ms  window 0x%08x is a dialog, not counted\n",
+                                     msSince(m_t0), id);
+                }
+                return;
+            }
+        }
         if (!w.countedMapped) {
             w.countedMapped = true;
             if (++m_mapped == m_count)
@@ -443,16 +507,20 @@ private:
     xcb_connection_t* m_c;
     xcb_window_t m_root;
     int m_count;
+    bool m_skipDialogs;
     pid_t m_pid = 0;
     Clock::time_point m_t0;
     xcb_atom_t m_netWmPid = XCB_ATOM_NONE;
     xcb_atom_t m_wmState = XCB_ATOM_NONE;
+    xcb_atom_t m_netWmWindowType = XCB_ATOM_NONE;
+    xcb_atom_t m_netWmWindowTypeDialog = XCB_ATOM_NONE;
     uint8_t m_damageEvent = 0;
     std::unordered_map<xcb_window_t, Window> m_windows;
     int m_done = 0;
     int m_mapped = 0;
-    int m_hidden = 0; // counted as shown while wholly hidden, before any paint
-    int m_late = 0;   // mapped before the meter's selection took effect
+    int m_hidden = 0;  // counted as shown while wholly hidden, before any paint
+    int m_late = 0;    // mapped before the meter's selection took effect
+    int m_dialogs = 0; // dialogs of the program shown (mapped and managed), with --skip-dialogs
     std::vector<xcb_window_t> m_stateQueries;
     // WINMETER_TRACE=1: each window as it is shown; 2: each of its events as well
     const int m_trace = std::getenv("WINMETER_TRACE") ? std::atoi(std::getenv("WINMETER_TRACE")) : 0;
@@ -492,7 +560,7 @@ int main(int argc, char** argv) {
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < screenNumber && it.rem; ++i)
         xcb_screen_next(&it);
-    Meter meter(c, it.data->root, opt.count);
+    Meter meter(c, it.data->root, opt.count, opt.skipDialogs);
     if (!meter.init())
         return 1;
 
@@ -601,6 +669,8 @@ int main(int argc, char** argv) {
     }
     std::printf("settle_ms=%.0f\n", msSince(settleStart));
     std::printf("windows_after=%d\n", meter.done());
+    if (opt.skipDialogs)
+        std::printf("dialogs_shown=%d\n", meter.dialogCount());
     std::printf("hwm_kib=%ld\nrss_kib=%ld\n", statusKib(pid, "VmHWM"), statusKib(pid, "VmRSS"));
 
     if (opt.idleS > 0 && !exited) {

@@ -38,7 +38,8 @@ bool Paplet::alarmDue(const QDateTime& now) const {
 }
 
 void Paplet::onTimer1Tick() {
-    if (!alarmDue(m_app.clock().now()))
+    // Most notes have no alarm: they need not ask the clock (and the time zone) every 20 seconds.
+    if (alarmdate.isNull() || !alarmDue(m_app.clock().now()))
         return;
     AlarmOpen open;
     show();

@@ -384,6 +384,26 @@ activate() {
 }
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
+# click_into_text WIN [SECONDS]: clicks into the note's text, below its caption bar; true once the note
+# is the active window (within 3 s unless told).
+click_into_text() {
+    local x y w h
+    read -r x y w h <<<"$(geometry "$1")"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2 + 9))
+    sleep 0.1
+    xdotool click 1
+    poll "${2:-3}" is_active "$1"
+}
+
+# count_is N: the program ($ZPID) has N note windows.
+count_is() { [ "$(client_windows "$ZPID" | wc -l)" = "$1" ]; }
+
+# journal_holds TEXT: the recovery journal beside $INI holds TEXT (its texts are UTF-16, big-endian).
+journal_holds() {
+    python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-be") not in open(sys.argv[1], "rb").read())' \
+        "$INI.journal" "$1" 2>/dev/null
+}
+
 # workarea: "X Y W H" of the desktop's work area (the screen less the tray's strut)
 workarea() { xprop -root _NET_WORKAREA | sed -n 's/.* = //p' | tr -d ',' | awk '{print $1, $2, $3, $4}'; }
 screen_size() { xwininfo -root | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}'; }

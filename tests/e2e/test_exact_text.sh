@@ -30,11 +30,7 @@ text_is "Paplet 1" "$stored" || fail "the seeded store does not read as intended
 
 start_zovuzor
 note=$(poll_out 20 client_windows "$ZPID") || fail "no note window"
-read -r x y w h <<<"$(geometry "$note")"
-xdotool mousemove $((x + w / 2)) $((y + h / 2 + 9))
-sleep 0.1
-xdotool click 1
-poll 3 is_active "$note" || fail "the note did not take the focus"
+click_into_text "$note" || fail "the note did not take the focus"
 xdotool key ctrl+End
 xdotool type --delay 40 '! more'
 screenshot typed

@@ -21,18 +21,9 @@ EOF2
 chmod 444 "$INI"
 cp -p "$INI" "$E2E_TMP/store-before"
 
-journal_holds() {
-    python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-be") not in open(sys.argv[1], "rb").read())' \
-        "$INI.journal" "$1" 2>/dev/null
-}
-
 start_zovuzor
 note=$(poll_out 20 client_windows "$ZPID") || fail "no note window"
-read -r x y w h <<<"$(geometry "$note")"
-xdotool mousemove $((x + w / 2)) $((y + h / 2 + 9))
-sleep 0.1
-xdotool click 1
-poll 3 is_active "$note" || fail "the note did not take the focus"
+click_into_text "$note" || fail "the note did not take the focus"
 xdotool key ctrl+End
 xdotool type --delay 30 ' and changed'
 # the tray menu opens only once the program has read every key before the click

@@ -18,19 +18,13 @@ width=2400
 visible=True
 EOF2
 
-count_is() { [ "$(client_windows "$ZPID" | wc -l)" = "$1" ]; }
-
 start_zovuzor
 poll_out 20 tray_icon "$ZPID" >/dev/null || fail "no tray icon"
 poll 20 count_is 1 || fail "the stored note was not shown"
 first=$(client_windows "$ZPID")
 
 # the first note has the keyboard: a click into its text, then a key that lands there
-read -r x y w h <<<"$(geometry "$first")"
-xdotool mousemove $((x + w / 2)) $((y + h / 2 + 9))
-sleep 0.1
-xdotool click 1
-poll 5 is_active "$first" || fail "the first note did not take the focus"
+click_into_text "$first" 5 || fail "the first note did not take the focus"
 xdotool key --delay 40 ctrl+End exclam
 
 tray_choose "$ZPID" "$MENU_NEW" || fail "could not choose new"

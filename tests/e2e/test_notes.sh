@@ -39,7 +39,6 @@ ontop=True
 visible=True
 EOF
 
-count_is() { [ "$(client_windows "$ZPID" | wc -l)" = "$1" ]; }
 # window_at X Y W H: the id of ZPID's managed window with exactly that geometry
 window_at() {
     local id
@@ -97,10 +96,7 @@ near "$x" $(((sw - w) / 2)) || fail "the new note is not centred horizontally: x
 near "$y" $(((sh - h) / 2)) || near "$y" $(((ah - h) / 2)) || fail "the new note is not centred vertically: y=$y h=$h"
 
 # click into the text below the caption bar and type, '@' included
-xdotool mousemove $((x + w / 2)) $((y + h / 2 + 9))
-sleep 0.1
-xdotool click 1
-poll 3 is_active "$new" || fail "the new note did not take the focus"
+click_into_text "$new" || fail "the new note did not take the focus"
 xdotool type --delay 40 'Hi@there'
 screenshot typed
 save_all "$ZPID" || fail "save all did not write the store"

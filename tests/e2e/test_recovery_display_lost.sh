@@ -72,12 +72,8 @@ window_at() {
 
 start_zovuzor
 note=$(poll_out 20 window_at 100 100) || fail "the first note did not come up at 100,100"
-read -r x y w h <<<"$(geometry "$note")"
 # click into the first note's text, go to its end and type
-xdotool mousemove $((x + w / 2)) $((y + h / 2 + 9))
-sleep 0.1
-xdotool click 1
-poll 3 is_active "$note" || fail "the note did not take the focus"
+click_into_text "$note" || fail "the note did not take the focus"
 xdotool key ctrl+End
 xdotool type --delay 30 ', then'
 # the journal follows shortly after the first key

@@ -18,19 +18,9 @@ width=3000
 visible=True
 EOF2
 
-# journal_holds TEXT: the journal holds TEXT (its texts are UTF-16, big-endian)
-journal_holds() {
-    python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-be") not in open(sys.argv[1], "rb").read())' \
-        "$INI.journal" "$1" 2>/dev/null
-}
-
 start_zovuzor
 note=$(poll_out 20 client_windows "$ZPID") || fail "no note window"
-read -r x y w h <<<"$(geometry "$note")"
-xdotool mousemove $((x + w / 2)) $((y + h / 2 + 9))
-sleep 0.1
-xdotool click 1
-poll 3 is_active "$note" || fail "the note did not take the focus"
+click_into_text "$note" || fail "the note did not take the focus"
 xdotool key ctrl+End
 t0=$(now_ms)
 xdotool type --delay 30 ', typed and killed'

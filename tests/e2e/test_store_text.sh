@@ -27,11 +27,7 @@ start_zovuzor
 poll_out 20 tray_icon "$ZPID" >/dev/null || fail "no tray icon"
 poll 20 note_count 1 || fail "the note did not come up"
 note=$(client_windows "$ZPID" | head -1)
-read -r x y w h <<<"$(geometry "$note")"
-xdotool mousemove $((x + w / 2)) $((y + h / 2 + 9))
-sleep 0.1
-xdotool click 1
-poll 3 is_active "$note" || fail "the note did not take the focus"
+click_into_text "$note" || fail "the note did not take the focus"
 # at the end of the text, so that it still begins with U+FEFF
 xdotool key ctrl+End
 xdotool type --delay 40 ' typed'

@@ -21,8 +21,6 @@ width=2400
 visible=True
 STORE
 
-count_is() { [ "$(client_windows "$ZPID" | wc -l)" = "$1" ]; }
-
 start_zovuzor
 poll 20 count_is 1 || fail "the stored note did not come up"
 box=$(wait_message "$ZPID" 90) || fail "no message about the missing notification area"

@@ -55,7 +55,6 @@ visible=False
 $alarm_note
 STORE
 
-count_is() { [ "$(client_windows "$ZPID" | wc -l)" = "$1" ]; }
 menu_is() { [ "$(sni_menu "$ZPID")" = "$1" ]; }
 menu_has() { sni_menu "$ZPID" | grep -qxF "$1"; }
 # every item greyed (a menu that could not be read is not)

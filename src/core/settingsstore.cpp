@@ -578,7 +578,8 @@ void SettingsStore::removeLeftovers(const QString& folder) const {
     const QString name = QFileInfo(file()).fileName();
     const QString saving = name + QStringLiteral(".saving");
     const QString savingCopy = name + QStringLiteral(".\?\?\?\?-\?\?-\?\?.saving");
-    for (const QString& temp : namesLike(dir, {saving, savingCopy}, QDir::Files | QDir::Hidden | QDir::System))
+    for (const QString& temp :
+         namesLike(dir, {saving, savingCopy}, QDir::Files | QDir::Hidden | QDir::System))
         dir.remove(temp);
     for (const QString& sub :
          namesLike(dir, {u".paplt32-??????"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {

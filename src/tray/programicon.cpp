@@ -22,6 +22,7 @@ QString drawingFor(int size) {
             return drawing(grid);
     return drawing(size < 22 ? 16 : size < 32 ? 22 : 32);
 }
+
 QPixmap drawn(int size) {
     QSvgRenderer renderer(drawingFor(size));
     if (!renderer.isValid())
@@ -33,23 +34,21 @@ QPixmap drawn(int size) {
     return pm;
 }
 
-// Draws the icon at the size asked for, when it is asked for, and keeps only those sizes: a tray shows
-// one or two of them, and all of them at once would hold about 400 KB for the life of the program.
+// Draws the icon at the size asked for, when it is asked for: a tray shows one or two sizes, and all of
+// them at once would hold about 400 KB for the life of the program.
 class ProgramIconEngine final : public QIconEngine {
 public:
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
         const int side = std::min(size.width(), size.height());
         if (side <= 0)
             return {};
-        auto found = m_drawn.find(side);
-        if (found == m_drawn.end())
-            found = m_drawn.emplace(side, drawn(side)).first;
+        const QPixmap pm = sized(side);
         if (mode == QIcon::Normal || mode == QIcon::Active)
-            return found->second;
+            return pm;
         // greyed or selected as the style shows such icons
         QStyleOption option;
         option.palette = QApplication::palette();
-        return QApplication::style()->generatedIconPixmap(mode, found->second, &option);
+        return QApplication::style()->generatedIconPixmap(mode, pm, &option);
     }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
@@ -67,6 +66,17 @@ public:
     QString key() const override { return QStringLiteral("ZovuzorProgramIcon"); }
 
 private:
+    // A tray draws its icon at one size at every repaint: that size is kept. The large sizes are asked for
+    // once, when a StatusNotifierItem host is sent all of them, and are not worth keeping.
+    QPixmap sized(int side) {
+        constexpr int largestKept = 64;
+        if (side > largestKept)
+            return drawn(side);
+        auto found = m_drawn.find(side);
+        if (found == m_drawn.end())
+            found = m_drawn.emplace(side, drawn(side)).first;
+        return found->second;
+    }
     std::map<int, QPixmap> m_drawn;
 };
 } // namespace

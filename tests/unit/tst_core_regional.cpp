@@ -119,6 +119,37 @@ private slots:
         QCOMPARE(regional::parseDate("1/2/2026", nullptr, us), QDate(2026, 1, 2));
     }
 
+    // The formats the store is written in: four-digit years, and no time zone (wherever the locale puts
+    // it), with quoted literal text left alone.
+    void storedFormats_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("en_US") << "en_US"
+                               << "M/d/yyyy"
+                               << "h:mm:ss AP";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "dd.MM.yyyy"
+                               << "HH:mm:ss";
+        QTest::newRow("ko_KR") << "ko_KR"
+                               << "yyyy. M. d." << QString::fromUtf8("AP h시 m분 s초");
+        QTest::newRow("zone first") << "zh_CN"
+                                    << "yyyy/M/d"
+                                    << "HH:mm:ss";
+        QTest::newRow("zone in parentheses") << "fa_IR"
+                                             << "yyyy/M/d"
+                                             << "H:mm:ss";
+        QTest::newRow("quoted text") << "bg_BG" << QString::fromUtf8("d.MM.yyyy 'г'.")
+                                     << QString::fromUtf8("H:mm:ss 'ч'.");
+    }
+    void storedFormats() {
+        QFETCH(QString, locale);
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QCOMPARE(regional::storedDateFormat(QLocale(locale)), date);
+        QCOMPARE(regional::storedTimeFormat(QLocale(locale)), time);
+    }
+
     // A date and time written under one regional format and read under another, with the format they
     // were written in: read exactly wherever both formats share their names and digits, and otherwise not
     // read at all (ok = false) -- never a different moment.

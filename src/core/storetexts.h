@@ -13,4 +13,7 @@ QString saveFailed(const SettingsStore& store, bool german);
 QString damaged(const SettingsStore& store, bool german);
 // Alarms whose stored date or time could not be read; each entry of `notes` names one note and its texts.
 QString unreadAlarms(const QStringList& notes, bool german);
+// A journal brought back changes that had not been saved (after a save that failed on the way out, or
+// none at all).
+QString recovered(const SettingsStore& store, bool saveHadFailed, bool german);
 } // namespace storetexts

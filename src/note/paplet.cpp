@@ -251,14 +251,14 @@ void Paplet::onTextEdited(int position) {
 // ---- colours and font ----
 
 void Paplet::setTextBackColor(const QColor& c) {
-    QPalette tp = txtpaplet->palette();
-    tp.setColor(QPalette::Base, c);
-    txtpaplet->setPalette(tp);
-    QPalette wp = palette();
-    wp.setColor(QPalette::Window, c);
-    setPalette(wp);
+    setNoteColors(c, txtpaplet->palette().color(QPalette::Text));
 }
 
+void Paplet::setTextForeColor(const QColor& c) {
+    setNoteColors(txtpaplet->palette().color(QPalette::Base), c);
+}
+
+// The text box's pair, and the window behind it in the text's background colour.
 void Paplet::setNoteColors(const QColor& back, const QColor& fore) {
     QPalette tp = txtpaplet->palette();
     tp.setColor(QPalette::Base, back);
@@ -267,12 +267,6 @@ void Paplet::setNoteColors(const QColor& back, const QColor& fore) {
     QPalette wp = palette();
     wp.setColor(QPalette::Window, back);
     setPalette(wp);
-}
-
-void Paplet::setTextForeColor(const QColor& c) {
-    QPalette tp = txtpaplet->palette();
-    tp.setColor(QPalette::Text, c);
-    txtpaplet->setPalette(tp);
 }
 
 void Paplet::applyNoteFont(const AppState& s) {

@@ -68,7 +68,6 @@ public:
     // Colours and font of the text area, from the settings record.
     void setTextBackColor(const QColor& c); // text box and window background
     void setTextForeColor(const QColor& c);
-    void setNoteColors(const QColor& back, const QColor& fore);
     void applyNoteFont(const AppState& s); // face, size, bold, italic, in this order
 
     // Outer geometry in twips. Setting a size runs the layout, like a resize by the user.
@@ -125,6 +124,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void setNoteColors(const QColor& back, const QColor& fore);
     void layoutNote();
     QRect clientRect() const;
     void updateRollupImages();

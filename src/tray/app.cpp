@@ -337,27 +337,7 @@ QString App::damagedStoreText() const {
 }
 
 QString App::recoveredText(bool saveHadFailed) const {
-    const QString path = QDir::toNativeSeparators(m_store.path());
-    if (state.german()) {
-        if (saveHadFailed)
-            return QStringLiteral("Beim letzten Beenden konnte Zovuzor die Notizen und Einstellungen nicht "
-                                  "speichern in\n%1\n\nDie Änderungen seit dem letzten Speichern sind "
-                                  "wiederhergestellt. Bitte prüfen Sie den freien Speicherplatz und die "
-                                  "Schreibrechte und wählen Sie dann \"alles speichern\".")
-                .arg(path);
-        return QStringLiteral("Zovuzor wurde beim letzten Mal beendet, ohne die letzten Änderungen zu "
-                              "speichern. Sie sind wiederhergestellt und werden beim nächsten Speichern in "
-                              "die Datei geschrieben:\n%1")
-            .arg(path);
-    }
-    if (saveHadFailed)
-        return QStringLiteral("When Zovuzor last ended, it could not save the notes and settings to\n%1\n\n"
-                              "The changes since the last save have been restored. Please check the free "
-                              "disk space and the write permissions, then choose \"save all\".")
-            .arg(path);
-    return QStringLiteral("Zovuzor last ended without saving its latest changes. They have been restored and "
-                          "will be written to the file at the next save:\n%1")
-        .arg(path);
+    return storetexts::recovered(m_store, saveHadFailed, state.german());
 }
 
 bool App::exitCommand() {

@@ -86,12 +86,8 @@ QIcon programIcon() {
 }
 
 QIcon programWindowIcon() {
-    return programIcon({16, 22, 24, 32, 48, 64});
-}
-
-QIcon programIcon(std::initializer_list<int> sizes) {
     QIcon icon;
-    for (int size : sizes)
+    for (int size : {16, 22, 24, 32, 48, 64})
         if (const QPixmap pm = drawn(size); !pm.isNull())
             icon.addPixmap(pm);
     return icon;

@@ -2,14 +2,10 @@
 
 #include <QIcon>
 
-#include <initializer_list>
-
 // The program icon: a yellow note sheet with a folded corner. Drawn on its own pixel grid at 16, 22 and
 // 32 pixels (and twice those for 200% screens), so that it stays crisp in trays and title bars. Each size
 // is drawn when it is first asked for.
 QIcon programIcon();
-// The same in the given sizes only.
-QIcon programIcon(std::initializer_list<int> sizes);
 // The icon of the program's windows, in the sizes window managers show in title bars and window lists.
 // Every window sends all its sizes to the X server when it is created, a thousand notes a thousand times:
 // the large sizes stay with the tray icon (and the desktop entry's icon theme).

@@ -1,7 +1,7 @@
 #include "frmabout.h"
 
-#include "tray/app.h"
-#include "tray/windowhelpers.h"
+#include "core/apphost.h"
+#include "platform/windowhelpers.h"
 
 #include <QEvent>
 #include <QFile>
@@ -10,8 +10,8 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-FrmAbout::FrmAbout(App& app, QWidget* parent)
-    : TopmostDialog(app, OnClose::RestoreOnTopNotes, parent), m_app(app) {
+FrmAbout::FrmAbout(AppHost& host, QWidget* parent)
+    : TopmostDialog(host, OnClose::RestoreOnTopNotes, parent), m_host(host) {
     setObjectName(QStringLiteral("frmabout"));
 
     Label1 = new QLabel(this);
@@ -32,7 +32,7 @@ FrmAbout::FrmAbout(App& app, QWidget* parent)
 
     connect(Command1, &QPushButton::clicked, this, &FrmAbout::onCommand1Clicked);
 
-    const auto& s = m_app.state;
+    const auto& s = m_host.state();
     setWindowTitle(s.text(10, 12));
     Label1->setText(labelText(s.text(11, 13), authorName(s.german())));
     adjustSize();

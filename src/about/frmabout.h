@@ -1,9 +1,9 @@
 #pragma once
 
-#include "tray/topmostdialog.h"
+#include "platform/topmostdialog.h"
 #include <array>
 
-class App;
+class AppHost;
 class QLabel;
 class QPushButton;
 
@@ -11,7 +11,7 @@ class QPushButton;
 class FrmAbout : public TopmostDialog {
     Q_OBJECT
 public:
-    explicit FrmAbout(App& app, QWidget* parent = nullptr); // Load steps
+    explicit FrmAbout(AppHost& host, QWidget* parent = nullptr); // Load steps
     ~FrmAbout() override;
 
     QLabel* Label1 = nullptr;
@@ -32,5 +32,5 @@ public:
 
 protected:
 private:
-    App& m_app;
+    AppHost& m_host;
 };

@@ -1,29 +1,20 @@
 #include "alarmmsg.h"
 
 #include "alarmui.h"
-#include "tray/app.h"
-#include "tray/frmmain.h"
-#include "tray/topmostdialog.h"
-#include "tray/windowhelpers.h"
+#include "core/apphost.h"
+#include "platform/windowhelpers.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSvgRenderer>
 #include <QTimer>
 
-namespace {
-// sndPlaySound's flags, as the callers of playwave pass them.
-constexpr qint16 sndLoop = 8;
-} // namespace
-
-AlarmMsg::AlarmMsg(App& app, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      m_app(app) {
+AlarmMsg::AlarmMsg(AppHost& host, QWidget* parent)
+    : TopmostDialog(host, OnClose::RestoreOnTopNotes, parent), m_host(host) {
     using alarmui::twipsRect;
     setObjectName(QStringLiteral("alarmmsg"));
     setWindowTitle(QStringLiteral("Alarm"));
@@ -56,11 +47,9 @@ AlarmMsg::AlarmMsg(App& app, QWidget* parent)
     Timer1->start();
 
     setFixedSize(twipsRect(0, 0, 4740, 870).size());
-    // Minimised, the alarm would ring on with nothing to press.
-    keepFromMinimising(this);
 
     // Load
-    m_app.state.alarmshowing = true;
+    m_host.state().alarmshowing = true;
     centreOnScreen(this);
 }
 
@@ -68,9 +57,9 @@ AlarmMsg::~AlarmMsg() {
     // Torn down without having been closed (the program ends): leave nothing behind.
     if (!m_unloaded) {
         m_unloaded = true;
-        m_app.state.alarmshowing = false;
-        if (m_app.state.wavedevs != 0)
-            m_app.sound().stop();
+        m_host.state().alarmshowing = false;
+        if (m_host.state().wavedevs != 0)
+            m_host.sound().stop();
     }
 }
 
@@ -90,17 +79,17 @@ void AlarmMsg::paintBell() {
     Image1->setPixmap(pm);
 }
 
-void AlarmMsg::playwave(const QString& wavefile, qint16 alarmtype) {
-    m_app.sound().play(wavefile, (alarmtype & sndLoop) != 0);
+void AlarmMsg::playwave(const QString& wavefile, bool loop) {
+    m_host.sound().play(wavefile, loop);
 }
 
 void AlarmMsg::onActivate() {
     settopmost(this);
-    AppState& s = m_app.state;
+    AppState& s = m_host.state();
     if (s.wavedevs == 0)
-        m_app.sound().beep();
+        m_host.sound().beep();
     else
-        playwave(s.wave, s.repeatwave ? 9 : 0);
+        playwave(s.wave, s.repeatwave);
 }
 
 void AlarmMsg::onTimer1Tick() {
@@ -109,12 +98,9 @@ void AlarmMsg::onTimer1Tick() {
 }
 
 void AlarmMsg::onCmdokClicked() {
-    if (m_app.frmmainLoaded()) {
-        if (QMenu* menu = m_app.frmmain().papletmenu)
-            menu->setEnabled(true);
-    }
-    if (m_app.state.wavedevs != 0)
-        m_app.sound().stop();
+    emit acknowledged();
+    if (m_host.state().wavedevs != 0)
+        m_host.sound().stop();
     accept();
 }
 
@@ -124,6 +110,7 @@ void AlarmMsg::reject() {
 }
 
 void AlarmMsg::changeEvent(QEvent* e) {
+    // Not the dialogs' own activation handling: here the sound follows the activations as well.
     QDialog::changeEvent(e);
     if (e->type() == QEvent::ActivationChange)
         onActivationChanged(isActiveWindow());
@@ -179,15 +166,10 @@ void AlarmMsg::fitCaption() {
 }
 
 void AlarmMsg::done(int r) {
-    if (m_unloaded) {
-        QDialog::done(r);
-        return;
+    if (!m_unloaded) {
+        m_unloaded = true;
+        Timer1->stop();
+        m_host.state().alarmshowing = false;
     }
-    m_unloaded = true;
-    Timer1->stop();
-    m_app.state.alarmshowing = false;
-    if (isVisible())
-        setnottopmost(this);
-    QDialog::done(r);
-    m_app.restoreOnTopNotes();
+    TopmostDialog::done(r);
 }

@@ -1,12 +1,11 @@
 #include "frmalarm.h"
 
 #include "alarmui.h"
+#include "core/apphost.h"
 #include "core/regional.h"
 #include "core/values.h"
 #include "frmcal.h"
-#include "note/paplet.h"
-#include "tray/app.h"
-#include "tray/windowhelpers.h"
+#include "platform/windowhelpers.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -106,12 +105,12 @@ QString longestTimeText() {
 }
 } // namespace
 
-FrmAlarm::FrmAlarm(App& app, QWidget* parent)
-    : TopmostDialog(app, OnClose::RestoreOnTopNotes, parent), m_app(app) {
+FrmAlarm::FrmAlarm(AppHost& host, NoteState* note, QWidget* parent)
+    : TopmostDialog(host, OnClose::RestoreOnTopNotes, parent), m_host(host), m_note(note) {
     using alarmui::twipsRect;
     setObjectName(QStringLiteral("frmalarm"));
     setWindowTitle(QStringLiteral("Alarm"));
-    const AppState& s = m_app.state;
+    const AppState& s = m_host.state();
 
     auto label = [this](const char* name, const QString& text) {
         auto* l = new QLabel(text, this);
@@ -266,8 +265,8 @@ void FrmAlarm::onTxtringChanged() {
     bool numeric = false;
     const double value = QLocale::c().toDouble(txtring->text().trimmed(), &numeric);
     if (numeric && value > 59) {
-        const QString text = mes.isEmpty() ? m_app.state.text(65, 66) : mes;
-        m_app.prompts().message(QStringLiteral("Zovuzor"), text);
+        const QString text = mes.isEmpty() ? m_host.state().text(65, 66) : mes;
+        m_host.prompts().message(QStringLiteral("Zovuzor"), text);
         txtring->setText(QStringLiteral("59"));
     }
 }
@@ -298,7 +297,7 @@ void FrmAlarm::onCmdokClicked() {
         markError(txtdate);
         return;
     }
-    if (Paplet* note = m_app.state.note(m_app.state.activenote)) {
+    if (NoteState* note = m_note) {
         note->alarmdate = date;
         note->alarmtime = time;
         note->alarmkept = false; // the user's alarm replaces one that could not be read
@@ -310,16 +309,16 @@ void FrmAlarm::onCmdokClicked() {
 }
 
 void FrmAlarm::onCmdclearClicked() {
-    AppState& s = m_app.state;
+    AppState& s = m_host.state();
     if (s.confirmdeleteOn()) {
         const bool german = s.german();
-        const auto answer = m_app.prompts().askYesNo(
+        const auto answer = m_host.prompts().askYesNo(
             german ? QStringLiteral("Aufgepaßt") : QStringLiteral("Attention"),
             german ? QStringLiteral("Alarm löschen?") : QStringLiteral("Delete alarm ?"));
         if (answer != Prompts::Answer::Yes)
             return;
     }
-    if (Paplet* note = s.note(s.activenote)) {
+    if (NoteState* note = m_note) {
         note->alarmdate = QDate();
         note->alarmkept = false; // cleared on purpose: an alarm that could not be read goes too
     }
@@ -331,7 +330,7 @@ void FrmAlarm::onCmdcancelClicked() {
 }
 
 void FrmAlarm::onTxtdateClicked() {
-    FrmCal cal(m_app, this);
+    FrmCal cal(m_host, this);
     cal.startdate = txtdate->text();
     cal.opening(); // its size follows its title and month names
     // Below the dialog's text boxes: at its left edge, as far down as the top of its OK button, but
@@ -345,8 +344,8 @@ void FrmAlarm::onTxtdateClicked() {
     }
     cal.move(at);
     cal.exec();
-    if (m_app.state.datepicked && m_app.state.pickeddate.isValid())
-        txtdate->setText(regional::dateText(m_app.state.pickeddate));
+    if (m_host.state().datepicked && m_host.state().pickeddate.isValid())
+        txtdate->setText(regional::dateText(m_host.state().pickeddate));
 }
 
 bool FrmAlarm::acceptsTyping(QLineEdit* box, const QString& text, int typingLimit) const {

@@ -1,19 +1,21 @@
 #pragma once
 
-#include "tray/topmostdialog.h"
+#include "platform/topmostdialog.h"
 
-class App;
+class AppHost;
+struct NoteState;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// Sets, changes or clears the alarm of the active note. The alarm command fills txtpaplet, txtdate,
-// txttime, txtring and enables cmdclear before exec().
+// Sets, changes or clears the alarm of one note (the active note, for the alarm command). The alarm command
+// fills txtpaplet, txtdate, txttime, txtring and enables cmdclear before exec().
 class FrmAlarm : public TopmostDialog {
     Q_OBJECT
 public:
-    explicit FrmAlarm(App& app, QWidget* parent = nullptr); // Load steps
+    // Load steps. Without a note the dialog changes nothing.
+    explicit FrmAlarm(AppHost& host, NoteState* note = nullptr, QWidget* parent = nullptr);
     ~FrmAlarm() override;
 
     QLabel* Label1 = nullptr;
@@ -55,7 +57,8 @@ private:
     bool acceptsTyping(QLineEdit* box, const QString& text, int typingLimit) const;
     void markError(QLineEdit* box);
 
-    App& m_app;
+    AppHost& m_host;
+    NoteState* m_note;
     bool m_dateChanged = false;
     bool m_timeChanged = false;
     bool m_activatedOnce = false;

@@ -1,10 +1,10 @@
 #include "frmcal.h"
 
 #include "alarmui.h"
+#include "core/apphost.h"
 #include "core/palette.h"
 #include "core/regional.h"
-#include "tray/app.h"
-#include "tray/windowhelpers.h"
+#include "platform/windowhelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,7 +34,8 @@ const char* const englishDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "S
 const char* const germanDays[7] = {"Son", "Mon", "Die", "Mit", "Don", "Fre", "Sam"};
 } // namespace
 
-FrmCal::FrmCal(App& app, QWidget* parent) : TopmostDialog(app, OnClose::LeaveNotes, parent), m_app(app) {
+FrmCal::FrmCal(AppHost& host, QWidget* parent)
+    : TopmostDialog(host, OnClose::LeaveNotes, parent), m_host(host) {
     using alarmui::twipsRect;
     setObjectName(QStringLiteral("frmcal"));
     setFont(alarmui::fittedFont(cellHeight));
@@ -101,7 +102,7 @@ void FrmCal::opening() {
     if (m_opened)
         return;
     m_opened = true;
-    AppState& s = m_app.state;
+    AppState& s = m_host.state();
     s.datepicked = false;
 
     const bool german = s.german();
@@ -117,7 +118,7 @@ void FrmCal::opening() {
     m_start = regional::parseDate(startdate, &ok);
     const bool usable = ok && m_start.isValid() && m_start.year() >= firstYear && m_start.year() <= lastYear;
     if (!usable) {
-        m_start = m_app.clock().now().date();
+        m_start = m_host.clock().now().date();
         if (m_start.year() < firstYear || m_start.year() > lastYear)
             m_start = QDate(std::clamp(m_start.year(), firstYear, lastYear), m_start.month(), 1);
     }
@@ -159,7 +160,7 @@ void FrmCal::fitToContents() {
 
 void FrmCal::fillcbomonth() {
     cbomonth->clear();
-    cbomonth->addItems(m_app.state.monthnames);
+    cbomonth->addItems(m_host.state().monthnames);
     cbomonth->setCurrentIndex(m_start.isValid() ? m_start.month() - 1 : 0);
 }
 
@@ -286,8 +287,8 @@ void FrmCal::onLabel1Clicked(int k) {
     if (k >= 0 && k < dayCells && !Label1[k]->text().isEmpty()) {
         const QDate picked(lblyear->text().toInt(), cbomonth->currentIndex() + 1, Label1[k]->text().toInt());
         if (picked.isValid()) {
-            m_app.state.pickeddate = picked;
-            m_app.state.datepicked = true;
+            m_host.state().pickeddate = picked;
+            m_host.state().datepicked = true;
         }
     }
     accept();

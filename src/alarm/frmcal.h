@@ -1,10 +1,10 @@
 #pragma once
 
-#include "tray/topmostdialog.h"
+#include "platform/topmostdialog.h"
 #include <QDate>
 #include <QVector>
 
-class App;
+class AppHost;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -22,7 +22,7 @@ public:
     // What the window manager's title bar takes besides the title: the icon, three buttons, margins.
     static constexpr int titleBarAllowance = 100;
 
-    explicit FrmCal(App& app, QWidget* parent = nullptr);
+    explicit FrmCal(AppHost& host, QWidget* parent = nullptr);
     ~FrmCal() override;
 
     // Set by the opener before the calendar is shown: a date in the user's regional form.
@@ -67,7 +67,7 @@ private:
     void showDay(const QDate& d);
     void updateCursor();
 
-    App& m_app;
+    AppHost& m_host;
     int m_cursorDay = 1;
     QDate m_start;
     bool m_opened = false;

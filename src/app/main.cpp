@@ -1,7 +1,7 @@
+#include "app.h"
 #include "core/instanceguard.h"
-#include "core/platformchoice.h"
 #include "core/settingsstore.h"
-#include "tray/app.h"
+#include "platform/platformchoice.h"
 #include "tray/programicon.h"
 
 #include <QApplication>

@@ -10,10 +10,6 @@ QString AppState::text(int germanId, int englishId) const {
     return getresstring(german() ? germanId : englishId);
 }
 
-Paplet* AppState::note(int n) const {
-    return n > 0 && n < int(notes.size()) ? notes[std::size_t(n)] : nullptr;
-}
-
 int AppState::backcolorIndex() const {
     return palette::indexFromText(backcolor, 14);
 }

@@ -8,8 +8,6 @@
 #include <QTime>
 #include <vector>
 
-class Paplet;
-
 // The public state of one note, shared by every window that handles notes.
 // A note has no alarm while alarmdate is null (the stored text "00:00:00").
 struct NoteState {
@@ -49,7 +47,6 @@ struct AppState {
     qint16 defheight = 0;
 
     // Run-time values
-    std::vector<Paplet*> notes{nullptr}; // entry n = note number n; entry 0 holds no note
     int notecount = 0;
     int loadedcount = 0;
     int deletedcount = 0;
@@ -61,6 +58,9 @@ struct AppState {
     QString mes; // the alarm dialog's "maximum value is 59 !" message in the current language
     bool allhiddenflag = false;
     bool alarmshowing = false;
+    // Alarms on their way up or showing: counted from before their window exists, so that a second note
+    // whose alarm falls due meanwhile waits.
+    int alarmsopen = 0;
     QStringList monthnames;
     QDate pickeddate;
     bool datepicked = false; // whether the calendar's current opening picked pickeddate
@@ -70,7 +70,6 @@ struct AppState {
     QString text(int germanId, int englishId) const;
 
     int livecount() const { return notecount - deletedcount; }
-    Paplet* note(int n) const;
 
     // Conversions of the text-held fields where they are applied; unusable texts give safe values.
     int backcolorIndex() const;

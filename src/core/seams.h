@@ -81,6 +81,3 @@ public:
     void beep() override { calls << QStringLiteral("beep"); }
     QStringList calls;
 };
-
-// The number of wave output devices (0 when no sound can be played).
-qint32 wavedevices();

@@ -2,29 +2,29 @@
 #include "paplet.h"
 
 #include "alarm/alarmmsg.h"
+#include "core/apphost.h"
 #include "core/regional.h"
-#include "tray/app.h"
-#include "tray/frmmain.h"
 
-#include <QAction>
 #include <QLabel>
-#include <QMenu>
 
 namespace {
 // While one note shows its alarm (inside a modal loop in which every other note keeps ticking), no other
 // note opens a second one. The alarm window's alarmshowing says the same once that window exists; this
 // also covers the moments before it is made.
-int alarmsOpen = 0;
-struct AlarmOpen {
-    AlarmOpen() { ++alarmsOpen; }
-    ~AlarmOpen() { --alarmsOpen; }
+class AlarmOpen {
+public:
+    explicit AlarmOpen(int& open) : m_open(open) { ++m_open; }
+    ~AlarmOpen() { --m_open; }
     AlarmOpen(const AlarmOpen&) = delete;
     AlarmOpen& operator=(const AlarmOpen&) = delete;
+
+private:
+    int& m_open;
 };
 } // namespace
 
 bool Paplet::alarmDue(const QDateTime& now) const {
-    if (m_app.state.alarmshowing || alarmsOpen > 0)
+    if (m_host.state().alarmshowing || m_host.state().alarmsopen > 0)
         return false;
     if (alarmdate.isNull() || alarmdate != now.date())
         return false; // no alarm, or not today: an alarm of an earlier day never rings
@@ -39,21 +39,15 @@ bool Paplet::alarmDue(const QDateTime& now) const {
 
 void Paplet::onTimer1Tick() {
     // Most notes have no alarm: they need not ask the clock (and the time zone) every 20 seconds.
-    if (alarmdate.isNull() || !alarmDue(m_app.clock().now()))
+    if (alarmdate.isNull() || !alarmDue(m_host.clock().now()))
         return;
-    AlarmOpen open;
+    AlarmOpen open(m_host.state().alarmsopen);
     show();
     raise();
-    FrmMain& fm = m_app.frmmain();
-    const int n = notetag.toInt();
-    if (n >= 1) {
-        if (QAction* entry = fm.listpaplets.value(n))
-            entry->setChecked(true);
-    }
-    if (fm.papletmenu)
-        fm.papletmenu->setEnabled(false);
+    emit alarmRinging(notetag.toInt());
     hasrung = true;
-    AlarmMsg msg(m_app);
+    AlarmMsg msg(m_host);
+    connect(&msg, &AlarmMsg::acknowledged, this, &Paplet::alarmAcknowledged);
     msg.setWindowTitle(QStringLiteral("Alarm ") + regional::timeText(alarmtime));
     if (msg.Label1)
         msg.Label1->setText(captstr);

@@ -3,14 +3,10 @@
 
 #include "notewidgets.h"
 
-#include "core/regional.h"
-#include "tray/app.h"
-#include "tray/frmmain.h"
+#include "core/apphost.h"
 
-#include <QAction>
 #include <QCursor>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QWindow>
@@ -97,21 +93,10 @@ void Paplet::onPicCaptionReleased() {
 }
 
 void Paplet::onImage2Released() {
-    FrmMain& fm = m_app.frmmain();
-    if (fm.papletalarm) {
-        const QString base = fm.papletalarm->text().left(8);
-        if (!alarmdate.isNull())
-            fm.papletalarm->setText(base + QStringLiteral(" (") + regional::dateText(alarmdate) +
-                                    QStringLiteral(" / ") + regional::timeText(alarmtime) + u')');
-        else
-            fm.papletalarm->setText(base);
-    }
     // The menu's commands act on the active note: this one, whatever the window system has made of the
     // click so far.
-    m_app.state.activenote = notetag.toInt();
-    updateTopitCaption(fm);
-    if (fm.actpaplet)
-        fm.actpaplet->exec(QCursor::pos());
+    m_host.state().activenote = notetag.toInt();
+    emit menuRequested(m_host.state().activenote);
 }
 
 void Paplet::onImgClosePressed() {

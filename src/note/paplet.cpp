@@ -3,10 +3,9 @@
 
 #include "notewidgets.h"
 
+#include "core/apphost.h"
 #include "core/twips.h"
-#include "tray/app.h"
-#include "tray/frmmain.h"
-#include "tray/windowhelpers.h"
+#include "platform/windowhelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,13 +41,6 @@ int toPixels(double tw, double perPixel, double lo, double hi) {
     return int(std::lround(std::clamp(tw / perPixel, lo, hi)));
 }
 
-// A note caption as a menu entry shows it: "&" is no access key there, and a tab no shortcut column.
-QString menuText(QString caption) {
-    caption.replace(u'&', QStringLiteral("&&"));
-    caption.replace(u'\t', u' ');
-    return caption;
-}
-
 Qt::CursorShape cursorFor(Qt::Edges e) {
     const bool l = e & Qt::LeftEdge, r = e & Qt::RightEdge, t = e & Qt::TopEdge, b = e & Qt::BottomEdge;
     if ((t && l) || (b && r))
@@ -63,12 +55,11 @@ Qt::CursorShape cursorFor(Qt::Edges e) {
 }
 } // namespace
 
-Paplet::Paplet(App& app) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_app(app) {
+Paplet::Paplet(AppHost& host) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_host(host) {
     setObjectName(QStringLiteral("paplet"));
     setMouseTracking(true); // the frame shows resize cursors
     setAutoFillBackground(true);
 
-    twipsx = twips::perPixelX();
     twipsy = qint16(std::lround(twips::perPixelY()));
 
     auto* caption = new CaptionBar(this);
@@ -106,11 +97,11 @@ Paplet::Paplet(App& app) : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint
     // box's children again, for every note.
     QFont textFont = QApplication::font();
     textFont.setPointSizeF(9.75);
-    edit->setFont(m_app.state.noteFont(textFont));
+    edit->setFont(m_host.state().noteFont(textFont));
     edit->onBeep = [this] { beep(); };
     edit->installEventFilter(this);
     txtpaplet = edit;
-    setNoteColors(m_app.state.backColor(), m_app.state.foreColor());
+    setNoteColors(m_host.state().backColor(), m_host.state().foreColor());
     connect(edit->document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int) { onTextEdited(position); });
     connect(edit, &QPlainTextEdit::textChanged, this, &Paplet::onTxtpapletChanged);
@@ -171,18 +162,22 @@ QString Paplet::captionFor(const QString& text, const QString& untitled) {
     return result;
 }
 
-QString Paplet::getcaption() {
+QString Paplet::getcaption() const {
     // The text box keeps a line break as one LF; the caption rule counts and folds it as the CR LF pair it
     // stands for, so that a lone LF never swallows the first letter of the next line.
     QString t = txtpaplet->toPlainText();
     t.replace(u'\n', QStringLiteral("\r\n"));
-    const QString result = captionFor(t, m_app.state.untitledtext);
-    const int n = notetag.toInt();
-    if (n >= 1 && m_app.frmmainLoaded()) {
-        if (QAction* entry = m_app.frmmain().listpaplets.value(n))
-            entry->setText(menuText(result));
-    }
-    return result;
+    return captionFor(t, m_host.state().untitledtext);
+}
+
+void Paplet::followLanguage() {
+    if (!text().isEmpty())
+        return;
+    // The caption bar is repainted from captstr: without this the next repaint would bring back the old
+    // language.
+    captstr = m_host.state().untitledtext;
+    setcaption();
+    emit captionChanged(notetag.toInt(), captstr);
 }
 
 void Paplet::setcaption() {
@@ -192,6 +187,7 @@ void Paplet::setcaption() {
 void Paplet::onTxtpapletChanged() {
     captstr = getcaption();
     setcaption();
+    emit captionChanged(notetag.toInt(), captstr);
 }
 
 QString Paplet::text() const {
@@ -245,7 +241,7 @@ void Paplet::onTextEdited(int position) {
     if (m_settingText)
         return;
     m_text = mergeEdit(m_text, txtpaplet->document()->toRawText(), position);
-    m_app.noteChanged();
+    m_host.noteChanged();
 }
 
 // ---- colours and font ----
@@ -504,23 +500,16 @@ bool Paplet::event(QEvent* e) {
     return handled;
 }
 
-void Paplet::updateTopitCaption(FrmMain& fm) {
-    if (fm.topit)
-        fm.topit->setText(topme ? m_app.state.notontoptext : m_app.state.ontoptext);
-}
-
 void Paplet::onActivate() {
-    FrmMain& fm = m_app.frmmain();
-    updateTopitCaption(fm);
     if (topme)
         settopmost(this);
     applyCaptionColors(true);
     setTextBackColor(txtpaplet->palette().color(QPalette::Base));
     if (txtpaplet->toPlainText().isEmpty())
-        captstr = m_app.state.untitledtext;
+        captstr = m_host.state().untitledtext;
     setcaption();
-    m_app.state.activenote = notetag.toInt();
-    emit activatedNote(m_app.state.activenote);
+    m_host.state().activenote = notetag.toInt();
+    emit activated(m_host.state().activenote);
 }
 
 void Paplet::onDeactivate() {
@@ -538,7 +527,7 @@ void Paplet::onDeactivate() {
 // ---- keys ----
 
 void Paplet::beep() {
-    m_app.sound().beep();
+    m_host.sound().beep();
 }
 
 bool Paplet::filterTextKey(QKeyEvent* k) {
@@ -583,17 +572,7 @@ void Paplet::onAltF4() {
     if (deletedflag)
         return;
     hide();
-    FrmMain& fm = m_app.frmmain();
-    const int n = notetag.toInt();
-    if (n >= 1) {
-        if (QAction* entry = fm.listpaplets.value(n))
-            entry->setChecked(false);
-    }
-    // As when the note is hidden from the note list: when no note is shown any more, the tray offers
-    // "show all".
-    m_app.state.allhiddenflag = fm.allhidden();
-    if (fm.hideall && m_app.state.notecount > 0)
-        fm.hideall->setText(m_app.state.allhiddenflag ? fm.showalltext : fm.hidealltext);
+    emit hiddenByUser(notetag.toInt());
 }
 
 void Paplet::closeEvent(QCloseEvent* e) {
@@ -611,22 +590,14 @@ void Paplet::closeEvent(QCloseEvent* e) {
 void Paplet::unloadpaplet() {
     if (deletedflag)
         return; // deleted once is enough: counting it twice would hide a live note from the tip
-    AppState& s = m_app.state;
+    AppState& s = m_host.state();
     if (s.confirmdeleteOn()) {
         const QString prompt = s.text(200, 201) + QStringLiteral("Paplet: ") + captstr + QStringLiteral(" ?");
-        if (m_app.prompts().askYesNo(QStringLiteral("Attention"), prompt) != Prompts::Answer::Yes)
+        if (m_host.prompts().askYesNo(QStringLiteral("Attention"), prompt) != Prompts::Answer::Yes)
             return;
     }
-    FrmMain& fm = m_app.frmmain();
     deletedflag = true;
     hide();
     s.deletedcount += 1;
-    fm.modifytooltip(qint16(s.livecount()));
-    if (s.livecount() == 0) {
-        if (QAction* placeholder = fm.listpaplets.value(0))
-            placeholder->setVisible(true);
-    }
-    const int n = notetag.toInt();
-    if (n >= 1)
-        fm.removeListEntry(n);
+    emit deleted(notetag.toInt());
 }

@@ -6,19 +6,20 @@
 #include <QRect>
 #include <QWidget>
 
-class App;
-class FrmMain;
+class AppHost;
 class SvgImage;
 class QPlainTextEdit;
 class QTimer;
 
 // One note on the desktop: a frameless, resizable window with a home-made caption bar (picCaption: the
 // note icon Image2, the roll-up button imgRollup[0|1], the close button imgClose[0|1]) above the text box
-// txtpaplet. Positions and sizes are handled in twips (outer window, frame included).
+// txtpaplet. Positions and sizes are handled in twips (outer window, frame included). The note knows
+// nothing of the tray: what its list entry and the tray menus must follow, it announces with its signals,
+// which the one place that makes notes connects.
 class Paplet : public QWidget, public NoteState {
     Q_OBJECT
 public:
-    explicit Paplet(App& app); // runs the Load steps (centred, not deleted, first layout)
+    explicit Paplet(AppHost& host); // runs the Load steps (centred, not deleted, first layout)
     ~Paplet() override;
 
     // The resize frame around the client area, in pixels. Four pixels top and bottom make up the eight
@@ -35,7 +36,6 @@ public:
     QPlainTextEdit* txtpaplet = nullptr;
     QTimer* Timer1 = nullptr; // the alarm watch, every 20 s
 
-    double twipsx = 15;
     qint16 twipsy = 15;
     int cursorx = 0;
     int cursory = 0;
@@ -46,8 +46,10 @@ public:
 
     // Redraws the caption bar from captstr.
     void setcaption();
-    // Derives the caption from the text, writes it into the note's list entry and returns it.
-    QString getcaption();
+    // The caption derived from the text.
+    QString getcaption() const;
+    // An empty note's caption takes the untitled word of the current language.
+    void followLanguage();
     // Deletes the note (asks first when confirmdelete is set).
     void unloadpaplet();
     // The caption rule on its own: untitled for an empty text, else the first 30 characters with every
@@ -110,7 +112,18 @@ public:
     void onAltF4();
 
 signals:
-    void activatedNote(int notenumber);
+    // The note became the active window / its caption changed with its text or the language.
+    void activated(int n);
+    void captionChanged(int n, const QString& caption);
+    // The user put the window away (Alt+F4, the window manager's close); the note stays.
+    void hiddenByUser(int n);
+    // The note's alarm fell due: the note shows itself and its alarm window comes up. Acknowledged once
+    // the user answered it.
+    void alarmRinging(int n);
+    void alarmAcknowledged();
+    // The note icon was clicked: the active-note menu is wanted for note n, which is now the active note.
+    void menuRequested(int n);
+    void deleted(int n);
 
 protected:
     bool event(QEvent* e) override;
@@ -129,7 +142,6 @@ private:
     QRect clientRect() const;
     void updateRollupImages();
     void followRollState();
-    void updateTopitCaption(FrmMain& fm);
     void applyCaptionColors(bool active);
     Qt::Edges frameEdgesAt(QPoint pos) const;
     void beep();
@@ -137,7 +149,7 @@ private:
     bool captionBarEvent(QObject* watched, QEvent* e);
     void onTextEdited(int position);
 
-    App& m_app;
+    AppHost& m_host;
     // Resizing by the frame when the window system cannot do it for us.
     Qt::Edges m_resizeEdges;
     QPoint m_resizeStart;

@@ -4,9 +4,10 @@
 #include "core/strings.h"
 #include "core/values.h"
 #include "frmset.h"
+#include "note/notes.h"
 #include "note/paplet.h"
-#include "tray/app.h"
-#include "tray/windowhelpers.h"
+#include "platform/windowhelpers.h"
+#include "settingshost.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,8 +36,8 @@ bool fontNameLess(const QString& a, const QString& b) {
 
 } // namespace
 
-FrmFont::FrmFont(App& app, FrmSet* owner, QWidget* parent)
-    : TopmostDialog(app, OnClose::LeaveNotes, parent ? parent : owner), m_app(app), m_owner(owner) {
+FrmFont::FrmFont(SettingsHost& host, FrmSet* owner, QWidget* parent)
+    : TopmostDialog(host, OnClose::LeaveNotes, parent ? parent : owner), m_host(host), m_owner(owner) {
     setObjectName(QStringLiteral("frmfont"));
     setWindowTitle(QStringLiteral("select font"));
 
@@ -103,7 +104,7 @@ FrmFont::~FrmFont() = default;
 
 void FrmFont::opening() {
     m_busy = std::make_unique<BusyCursor>();
-    if (m_app.state.german()) {
+    if (m_host.state().german()) {
         setWindowTitle(getresstring(160));
         Label2->setText(getresstring(161));
         chkbold->setText(getresstring(162));
@@ -130,7 +131,7 @@ void FrmFont::fillLists() {
     if (isVisible())
         QCoreApplication::processEvents();
 
-    const AppState& s = m_app.state;
+    const AppState& s = m_host.state();
     QStringList families = QFontDatabase::families();
     // Faces the system keeps for its own use are not offered.
     families.removeIf([](const QString& f) { return QFontDatabase::isPrivateFamily(f); });
@@ -165,17 +166,17 @@ bool FrmFont::usableSize(const QString& size) {
 
 void FrmFont::onCmdokClicked() {
     fillLists();
-    AppState& s = m_app.state;
+    AppState& s = m_host.state();
     const QString size = cboftsize->currentText();
     if (!usableSize(size)) {
         // Said, not dropped: the picker stays open on the size, and nothing is written or applied yet.
-        m_app.prompts().message(QStringLiteral("Zovuzor"),
-                                s.german() ? QStringLiteral("Bitte geben Sie eine Schriftgröße größer als 0 "
-                                                            "und höchstens %1 ein.")
-                                                 .arg(maxPointSize)
-                                           : QStringLiteral("Please type a font size greater than 0 and no "
-                                                            "more than %1.")
-                                                 .arg(maxPointSize));
+        m_host.prompts().message(QStringLiteral("Zovuzor"),
+                                 s.german() ? QStringLiteral("Bitte geben Sie eine Schriftgröße größer als 0 "
+                                                             "und höchstens %1 ein.")
+                                                  .arg(maxPointSize)
+                                            : QStringLiteral("Please type a font size greater than 0 and no "
+                                                             "more than %1.")
+                                                  .arg(maxPointSize));
         cboftsize->setFocus();
         cboftsize->lineEdit()->selectAll();
         return;
@@ -185,21 +186,11 @@ void FrmFont::onCmdokClicked() {
     s.fontbold = chkbold->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     s.fontitalic = chkitalic->isChecked() ? 1 : 0;
 
-    if (m_owner) {
-        QString description = s.font;
-        if (s.fontboldOn())
-            description += u' ' + chkbold->text();
-        if (s.fontitalic != 0)
-            description += u' ' + chkitalic->text();
-        description += u' ' + s.fontsize + QStringLiteral(" pt");
-        m_owner->lblfont->setText(description);
-    }
-
-    for (int n = 1; n <= s.notecount; ++n) {
-        Paplet* p = s.note(n);
-        if (p && !p->deletedflag)
-            p->applyNoteFont(s);
-    }
+    if (m_owner)
+        m_owner->lblfont->setText(
+            FrmSet::fontDescription(s, u' ' + chkbold->text(), u' ' + chkitalic->text()));
+    for (Paplet* p : m_host.notes().live())
+        p->applyNoteFont(s);
     accept();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "tray/topmostdialog.h"
+#include "platform/topmostdialog.h"
 #include <memory>
 
-class App;
+class SettingsHost;
 class BusyCursor;
 class FrmSet;
 class QCheckBox;
@@ -18,7 +18,7 @@ class FrmFont : public TopmostDialog {
     Q_OBJECT
 public:
     // `owner` is the settings dialog whose lblfont OK rewrites (none in tests that need no description).
-    explicit FrmFont(App& app, FrmSet* owner = nullptr, QWidget* parent = nullptr);
+    explicit FrmFont(SettingsHost& host, FrmSet* owner = nullptr, QWidget* parent = nullptr);
     ~FrmFont() override;
 
     // The opening steps up to the font list: busy pointer, texts by language, centred.
@@ -47,7 +47,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    App& m_app;
+    SettingsHost& m_host;
     FrmSet* m_owner;
     std::unique_ptr<BusyCursor> m_busy;
     bool m_filled = false;

@@ -6,12 +6,11 @@
 #include "elidedfield.h"
 #include "frmfont.h"
 #include "frmwave.h"
+#include "note/notes.h"
 #include "note/paplet.h"
-#include "tray/app.h"
-#include "tray/frmmain.h"
-#include "tray/windowhelpers.h"
+#include "platform/windowhelpers.h"
+#include "settingshost.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -54,8 +53,8 @@ bool storedAsIndex(const QString& stored, int index) {
 
 } // namespace
 
-FrmSet::FrmSet(App& app, QWidget* parent)
-    : TopmostDialog(app, OnClose::RestoreOnTopNotes, parent), m_app(app) {
+FrmSet::FrmSet(SettingsHost& host, QWidget* parent)
+    : TopmostDialog(host, OnClose::RestoreOnTopNotes, parent), m_host(host) {
     setObjectName(QStringLiteral("frmset"));
     buildControls();
     opening();
@@ -200,7 +199,7 @@ void FrmSet::buildControls() {
 
 void FrmSet::opening() {
     BusyCursor busy;
-    AppState& s = m_app.state;
+    AppState& s = m_host.state();
 
     setOpeningTexts();
     if (s.german()) {
@@ -261,7 +260,7 @@ void FrmSet::opening() {
 }
 
 void FrmSet::setOpeningTexts() {
-    const AppState& s = m_app.state;
+    const AppState& s = m_host.state();
     setWindowTitle(s.text(80, 90));
     Frame1->setTitle(s.text(81, 91));
     Frame2->setTitle(s.text(82, 92));
@@ -277,7 +276,7 @@ void FrmSet::setOpeningTexts() {
 
 void FrmSet::setLanguageTexts() {
     setOpeningTexts();
-    AppState& s = m_app.state;
+    AppState& s = m_host.state();
     showallstr = s.text(210, 220);
     hideallstr = s.text(32, 42);
     s.ontoptext = s.text(36, 46);
@@ -294,83 +293,57 @@ QString FrmSet::fontDescription(const AppState& s, const QString& boldWord, cons
 }
 
 void FrmSet::showFontDescription() {
-    lblfont->setText(fontDescription(m_app.state, boldstr, italicstr));
+    lblfont->setText(fontDescription(m_host.state(), boldstr, italicstr));
 }
 
 void FrmSet::applyBackcolor(int index) {
-    const AppState& s = m_app.state;
     const QColor c = palette::color(index);
-    for (int n = 1; n <= s.notecount; ++n) {
-        Paplet* p = s.note(n);
-        if (p && !p->deletedflag)
-            p->setTextBackColor(c);
-    }
+    for (Paplet* p : m_host.notes().live())
+        p->setTextBackColor(c);
 }
 
 void FrmSet::applyForecolor(int index) {
-    const AppState& s = m_app.state;
     const QColor c = palette::color(index);
-    for (int n = 1; n <= s.notecount; ++n) {
-        Paplet* p = s.note(n);
-        if (p && !p->deletedflag)
-            p->setTextForeColor(c);
-    }
+    for (Paplet* p : m_host.notes().live())
+        p->setTextForeColor(c);
 }
 
 void FrmSet::onCbobackcolorActivated(int index) {
     if (index < 0)
         return;
     applyBackcolor(index);
-    m_app.state.backcolor = QString::number(index);
+    m_host.state().backcolor = QString::number(index);
 }
 
 void FrmSet::onCboforecolorActivated(int index) {
     if (index < 0)
         return;
     applyForecolor(index);
-    m_app.state.forecolor = QString::number(index);
+    m_host.state().forecolor = QString::number(index);
 }
 
 void FrmSet::onCbolangActivated(int index) {
     if (index < 0)
         return;
-    m_app.state.language = qint16(index);
-    m_app.followLanguage();
+    m_host.state().language = qint16(index);
+    m_host.followLanguage();
     setLanguageTexts();
     showFontDescription();
 }
 
 void FrmSet::onChkconfirmClicked() {
-    m_app.state.confirmdelete = values::flagText(chkconfirm->isChecked());
+    m_host.state().confirmdelete = values::flagText(chkconfirm->isChecked());
 }
 
 void FrmSet::onChkrwaveClicked() {
-    m_app.state.repeatwave = chkrwave->isChecked();
+    m_host.state().repeatwave = chkrwave->isChecked();
 }
 
 void FrmSet::onCmdokClicked() {
-    AppState& s = m_app.state;
-    FrmMain& fm = m_app.frmmain();
-    fm.loadlanguagedetails();
-
+    m_host.languageApplied();
     const QColor back = palette::color(cbobackcolor->currentIndex());
-    for (int n = 1; n <= s.notecount; ++n) {
-        Paplet* p = s.note(n);
-        if (!p || p->deletedflag)
-            continue;
-        if (p->text().isEmpty()) {
-            // The caption bar is repainted from captstr, so an empty note takes the new word there too;
-            // otherwise the next repaint would bring back the old language.
-            p->captstr = s.untitledtext;
-            p->setcaption();
-            if (QAction* entry = fm.listpaplets.value(n))
-                entry->setText(s.untitledtext);
-        }
+    for (Paplet* p : m_host.notes().live())
         p->setTextBackColor(back);
-    }
-
-    if (fm.hideall)
-        fm.hideall->setText(s.allhiddenflag ? showallstr : hideallstr);
     accept();
 }
 
@@ -379,11 +352,11 @@ void FrmSet::onCmdcancelClicked() {
 }
 
 void FrmSet::onCmdfontClicked() {
-    FrmFont picker(m_app, this);
+    FrmFont picker(m_host, this);
     picker.exec();
 }
 
 void FrmSet::onCmdwaveClicked() {
-    FrmWave picker(m_app, this);
+    FrmWave picker(m_host, this);
     picker.exec();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "elidedfield.h"
-#include "tray/topmostdialog.h"
+#include "platform/topmostdialog.h"
 
-class App;
+class SettingsHost;
 struct AppState;
 class QCheckBox;
 class QComboBox;
@@ -16,7 +16,7 @@ class QPushButton;
 class FrmSet : public TopmostDialog {
     Q_OBJECT
 public:
-    explicit FrmSet(App& app, QWidget* parent = nullptr); // runs the opening steps
+    explicit FrmSet(SettingsHost& host, QWidget* parent = nullptr); // runs the opening steps
     ~FrmSet() override;
 
     // Fills the controls from the settings record. Selecting the stored entries runs the list handlers, so
@@ -76,5 +76,5 @@ private:
     void applyBackcolor(int index);
     void applyForecolor(int index);
 
-    App& m_app;
+    SettingsHost& m_host;
 };

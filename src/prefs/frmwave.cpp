@@ -1,10 +1,10 @@
 #include "frmwave.h"
 
-#include "alarm/soundoutput.h"
+#include "core/apphost.h"
 #include "core/strings.h"
 #include "frmset.h"
-#include "tray/app.h"
-#include "tray/windowhelpers.h"
+#include "platform/soundoutput.h"
+#include "platform/windowhelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -99,8 +99,8 @@ private:
     mutable QHash<QString, WaveProblem> m_checked;
 };
 
-FrmWave::FrmWave(App& app, FrmSet* owner, QWidget* parent)
-    : TopmostDialog(app, OnClose::LeaveNotes, parent ? parent : owner), m_app(app), m_owner(owner) {
+FrmWave::FrmWave(AppHost& host, FrmSet* owner, QWidget* parent)
+    : TopmostDialog(host, OnClose::LeaveNotes, parent ? parent : owner), m_host(host), m_owner(owner) {
     setObjectName(QStringLiteral("frmwave"));
     setWindowTitle(QStringLiteral("select wave file"));
 
@@ -144,7 +144,7 @@ FrmWave::FrmWave(App& app, FrmSet* owner, QWidget* parent)
     Dir1->sortByColumn(0, Qt::AscendingOrder);
     Dir1->setUniformRowHeights(true);
 
-    m_waves = new WaveFileModel(m_app.state.german(), this);
+    m_waves = new WaveFileModel(m_host.state().german(), this);
     fileModel = m_waves;
     fileModel->setObjectName(QStringLiteral("fileModel"));
     // Wave files come from every kind of system, so "*.wav" matches ".WAV" and ".Wav" too.
@@ -204,7 +204,7 @@ FrmWave::FrmWave(App& app, FrmSet* owner, QWidget* parent)
     connect(cmdcancel, &QPushButton::clicked, this, &FrmWave::onCmdcancelClicked);
 
     // Opening: centred, texts by language; the lists start at the process's current folder.
-    if (m_app.state.german()) {
+    if (m_host.state().german()) {
         setWindowTitle(getresstring(230));
         Label1->setText(getresstring(231));
         Label2->setText(getresstring(232));
@@ -326,7 +326,7 @@ bool FrmWave::acceptChoice(const QString& path, const QString& name) {
     const WaveProblem problem = SystemSound::checkWave(path);
     cmdok->setEnabled(problem == WaveProblem::None);
     lblrefusal->setText(problem == WaveProblem::None ? QString()
-                                                     : refusalText(name, problem, m_app.state.german()));
+                                                     : refusalText(name, problem, m_host.state().german()));
     return problem == WaveProblem::None;
 }
 
@@ -349,7 +349,7 @@ void FrmWave::onCmdokClicked() {
     // nor a file that was spoilt after it was chosen.
     if (file.isEmpty() || !acceptChoice(composePath(filePath(), file), file))
         return;
-    AppState& s = m_app.state;
+    AppState& s = m_host.state();
     s.wave = composePath(filePath(), file);
     if (m_owner)
         m_owner->lblwave->setText(s.wave);

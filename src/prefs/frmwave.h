@@ -1,9 +1,9 @@
 #pragma once
 
-#include "tray/topmostdialog.h"
+#include "platform/topmostdialog.h"
 #include <QModelIndex>
 
-class App;
+class AppHost;
 class FrmSet;
 class QComboBox;
 class QFileSystemModel;
@@ -21,7 +21,7 @@ class FrmWave : public TopmostDialog {
     Q_OBJECT
 public:
     // `owner` is the settings dialog whose lblwave OK rewrites.
-    explicit FrmWave(App& app, FrmSet* owner = nullptr, QWidget* parent = nullptr);
+    explicit FrmWave(AppHost& host, FrmSet* owner = nullptr, QWidget* parent = nullptr);
     ~FrmWave() override;
 
     // The full path of `file` in folder `dir`, with the platform's separators and no separator doubled at
@@ -63,7 +63,7 @@ private:
 
     WaveFileModel* m_waves = nullptr;
 
-    App& m_app;
+    AppHost& m_host;
     FrmSet* m_owner;
     QString m_fileDir;
 };

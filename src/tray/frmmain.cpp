@@ -2,16 +2,17 @@
 
 #include "about/frmabout.h"
 #include "alarm/frmalarm.h"
-#include "app.h"
 #include "core/regional.h"
 #include "core/strings.h"
 #include "core/twips.h"
 #include "core/values.h"
+#include "note/notes.h"
 #include "note/paplet.h"
+#include "platform/windowhelpers.h"
 #include "prefs/frmset.h"
 #include "programicon.h"
 #include "traynotice.h"
-#include "windowhelpers.h"
+#include "trayowner.h"
 
 #include <QAction>
 #include <QApplication>
@@ -48,9 +49,16 @@ QAction* makeSeparator(QMenu* menu, const char* name) {
     a->setObjectName(QString::fromLatin1(name));
     return a;
 }
+
+// A note caption as a menu entry shows it: "&" is no access key there, and a tab no shortcut column.
+QString menuText(QString caption) {
+    caption.replace(u'&', QStringLiteral("&&"));
+    caption.replace(u'\t', u' ');
+    return caption;
+}
 } // namespace
 
-FrmMain::FrmMain(App& app) : m_app(app) {
+FrmMain::FrmMain(TrayOwner& owner) : m_owner(owner) {
     setObjectName(QStringLiteral("frmmain"));
     setWindowTitle(QStringLiteral("Form1"));
     const QIcon icon = programIcon();
@@ -58,7 +66,7 @@ FrmMain::FrmMain(App& app) : m_app(app) {
     buildMenus();
 
     // Load steps.
-    AppState& s = m_app.state;
+    AppState& s = m_owner.state();
     m_tray =
         makeTrayIcon(trayhost::kindForNewIcon(), QString::number(s.notecount) + QStringLiteral(" Zovuzor "));
     m_tray->show();
@@ -109,13 +117,13 @@ void FrmMain::startTrayWatch() {
     prepareTrayMenu();
     if (!m_noTrayNotice) {
         m_noTrayNotice = new NoTrayNotice(
-            &trayhost::available, [this] { return noTrayText(m_app.state.german()); }, this);
+            &trayhost::available, [this] { return noTrayText(m_owner.state().german()); }, this);
         m_noTrayNotice->start(noTrayNoticeDelay);
     }
 }
 
 bool FrmMain::trayInert() const {
-    return m_unloaded || m_app.state.alarmshowing || !papletmenu->isEnabled() || m_app.loadingNotes() ||
+    return m_unloaded || m_owner.state().alarmshowing || !papletmenu->isEnabled() || m_owner.loadingNotes() ||
            QApplication::activeModalWidget() != nullptr;
 }
 
@@ -200,7 +208,7 @@ QString FrmMain::tooltip() const {
 }
 
 void FrmMain::loadlanguagedetails() {
-    AppState& s = m_app.state;
+    AppState& s = m_owner.state();
     const bool german = s.language == 1;
     auto text = [german](int germanId, int englishId) { return getresstring(german ? germanId : englishId); };
     if (QAction* placeholder = listpaplets.value(0))
@@ -233,6 +241,22 @@ void FrmMain::modifytooltip(qint16 stnumber) {
     // each opening of the menu.
     if (m_trayKind == TrayKind::StatusNotifier)
         scheduleMenuRefresh();
+}
+
+void FrmMain::followLanguage() {
+    loadlanguagedetails();
+    for (Paplet* p : m_owner.notes().live())
+        p->followLanguage();
+    showHideAllCaption();
+}
+
+void FrmMain::updateHideAll() {
+    m_owner.state().allhiddenflag = allhidden();
+    showHideAllCaption();
+}
+
+void FrmMain::showHideAllCaption() {
+    hideall->setText(m_owner.state().allhiddenflag ? showalltext : hidealltext);
 }
 
 bool FrmMain::allhidden() {
@@ -317,7 +341,7 @@ void FrmMain::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {
 
 void FrmMain::prepareTrayMenu() {
     const bool inert = trayInert();
-    const bool anyNote = m_app.state.livecount() != 0;
+    const bool anyNote = m_owner.state().livecount() != 0;
     for (QAction* item : papletmenu->actions()) {
         if (!item->isSeparator())
             item->setEnabled(!inert);
@@ -329,45 +353,55 @@ void FrmMain::prepareTrayMenu() {
 }
 
 void FrmMain::onPapletaboutTriggered() {
-    FrmAbout dlg(m_app);
+    FrmAbout dlg(m_owner);
     dlg.exec();
 }
 
 void FrmMain::onPapletsettingsTriggered() {
-    FrmSet dlg(m_app);
+    FrmSet dlg(m_owner);
     dlg.exec();
 }
 
 void FrmMain::onHideallTriggered() {
-    AppState& s = m_app.state;
     const bool hiding = hideall->text() == hidealltext;
-    for (int i = 1; i <= s.notecount; ++i) {
-        Paplet* p = s.note(i);
-        if (!p || p->deletedflag)
-            continue;
-        if (QAction* entry = listpaplets.value(i))
+    for (Paplet* p : m_owner.notes().live()) {
+        if (QAction* entry = listpaplets.value(p->notetag.toInt()))
             entry->setChecked(!hiding);
         p->setVisible(!hiding);
     }
     hideall->setText(hiding ? showalltext : hidealltext);
-    s.allhiddenflag = allhidden();
+    m_owner.state().allhiddenflag = allhidden();
 }
 
 void FrmMain::onSavepapletsTriggered() {
-    m_app.saveAll();
+    m_owner.saveAll();
+}
+
+Paplet* FrmMain::makeNote(int n, bool listed) {
+    AppState& s = m_owner.state();
+    addListEntry(n, listed, s.untitledtext);
+    if (QAction* placeholder = listpaplets.value(0))
+        placeholder->setVisible(false);
+    auto* p = new Paplet(m_owner);
+    m_owner.notes().put(n, p);
+    p->notetag = QString::number(n);
+    connect(p, &Paplet::activated, this, &FrmMain::onNoteActivated);
+    connect(p, &Paplet::captionChanged, this, &FrmMain::onNoteCaptionChanged);
+    connect(p, &Paplet::hiddenByUser, this, &FrmMain::onNoteHiddenByUser);
+    connect(p, &Paplet::alarmRinging, this, &FrmMain::onNoteAlarmRinging);
+    connect(p, &Paplet::alarmAcknowledged, this, &FrmMain::onAlarmAcknowledged);
+    connect(p, &Paplet::menuRequested, this, &FrmMain::onNoteMenuRequested);
+    connect(p, &Paplet::deleted, this, &FrmMain::onNoteDeleted);
+    return p;
 }
 
 Paplet* FrmMain::onAddpapletTriggered() {
-    AppState& s = m_app.state;
+    AppState& s = m_owner.state();
     if (s.notecount >= maxNotes)
         return nullptr;
     s.notecount += 1;
     const int n = s.notecount;
-    s.notes.resize(std::size_t(n) + 1, nullptr);
-
-    auto* p = new Paplet(m_app);
-    s.notes[std::size_t(n)] = p;
-    p->notetag = QString::number(n);
+    Paplet* p = makeNote(n, true);
     p->captstr = s.untitledtext;
     if (s.defwidthTwips() != 0 && s.defheight != 0) {
         p->setWidthTw(s.defwidthTwips());
@@ -383,15 +417,6 @@ Paplet* FrmMain::onAddpapletTriggered() {
         p->setTopTw(screenTop + screenHeight / 2 - p->heightTw() / 2);
     }
     p->showActive();
-
-    addListEntry(n, true, s.untitledtext);
-    if (QAction* placeholder = listpaplets.value(0))
-        placeholder->setVisible(false);
-    if (QAction* entry = listpaplets.value(n)) {
-        entry->setChecked(true);
-        entry->setVisible(true);
-        entry->setText(s.untitledtext);
-    }
     modifytooltip(qint16(s.livecount()));
     s.allhiddenflag = allhidden();
     return p;
@@ -400,9 +425,8 @@ Paplet* FrmMain::onAddpapletTriggered() {
 void FrmMain::onListpapletsTriggered(int n) {
     if (n == 0)
         return;
-    AppState& s = m_app.state;
     QAction* entry = listpaplets.value(n);
-    Paplet* p = s.note(n);
+    Paplet* p = m_owner.notes().note(n);
     if (!entry || !p || p->deletedflag)
         return;
     entry->setChecked(!entry->isChecked());
@@ -412,25 +436,21 @@ void FrmMain::onListpapletsTriggered(int n) {
         p->show();
         p->raise();
     }
-    if (s.notecount > 0) {
-        s.allhiddenflag = allhidden();
-        hideall->setText(s.allhiddenflag ? showalltext : hidealltext);
-    }
+    updateHideAll();
 }
 
 void FrmMain::onExitpapletsTriggered() {
-    m_app.exitCommand();
+    m_owner.exitCommand();
 }
 
 void FrmMain::onPapletalarmTriggered() {
-    FrmAlarm dlg(m_app);
+    FrmAlarm dlg(m_owner, m_owner.notes().note(m_owner.state().activenote));
     fillAlarmDialog(dlg);
     dlg.exec();
 }
 
 void FrmMain::fillAlarmDialog(FrmAlarm& dlg) {
-    AppState& s = m_app.state;
-    Paplet* p = s.note(s.activenote);
+    Paplet* p = m_owner.notes().note(m_owner.state().activenote);
     if (!p)
         return;
     if (dlg.txtpaplet)
@@ -449,7 +469,7 @@ void FrmMain::fillAlarmDialog(FrmAlarm& dlg) {
             dlg.cmdclear->setEnabled(true);
     } else {
         if (dlg.txtdate)
-            dlg.txtdate->setText(regional::dateText(m_app.clock().now().date()));
+            dlg.txtdate->setText(regional::dateText(m_owner.clock().now().date()));
         if (dlg.txtring)
             dlg.txtring->setText(QStringLiteral("05"));
         if (dlg.txttime)
@@ -458,8 +478,8 @@ void FrmMain::fillAlarmDialog(FrmAlarm& dlg) {
 }
 
 void FrmMain::onTopitTriggered() {
-    AppState& s = m_app.state;
-    Paplet* p = s.note(s.activenote);
+    const AppState& s = m_owner.state();
+    Paplet* p = m_owner.notes().note(s.activenote);
     if (topit->text() == s.ontoptext) {
         topit->setText(s.notontoptext);
         if (p) {
@@ -476,8 +496,8 @@ void FrmMain::onTopitTriggered() {
 }
 
 void FrmMain::onDefsizeTriggered() {
-    AppState& s = m_app.state;
-    Paplet* p = s.note(s.activenote);
+    AppState& s = m_owner.state();
+    Paplet* p = m_owner.notes().note(s.activenote);
     if (!p)
         return;
     s.defwidth = values::numberText(p->widthTw());
@@ -491,12 +511,71 @@ void FrmMain::unload() {
     if (m_unloaded)
         return;
     m_unloaded = true;
-    m_app.saveForUnload();
+    m_owner.saveForUnload();
     if (m_tray)
         m_tray->hide();
 }
 
 void FrmMain::closeEvent(QCloseEvent* e) {
     e->accept();
-    m_app.exitProgram();
+    m_owner.exitProgram();
+}
+
+void FrmMain::setTopitCaption(const Paplet* p) {
+    const AppState& s = m_owner.state();
+    topit->setText(p->topme ? s.notontoptext : s.ontoptext);
+}
+
+void FrmMain::onNoteActivated(int n) {
+    if (const Paplet* p = m_owner.notes().note(n))
+        setTopitCaption(p);
+}
+
+void FrmMain::onNoteCaptionChanged(int n, const QString& caption) {
+    if (QAction* entry = n >= 1 ? listpaplets.value(n) : nullptr)
+        entry->setText(menuText(caption));
+}
+
+void FrmMain::onNoteHiddenByUser(int n) {
+    if (QAction* entry = n >= 1 ? listpaplets.value(n) : nullptr)
+        entry->setChecked(false);
+    // As when the note is hidden from the note list: when no note is shown any more, the tray offers
+    // "show all".
+    updateHideAll();
+}
+
+void FrmMain::onNoteAlarmRinging(int n) {
+    if (QAction* entry = n >= 1 ? listpaplets.value(n) : nullptr)
+        entry->setChecked(true);
+    // No tray command while the alarm is up; the alarm's acknowledgement frees them again.
+    papletmenu->setEnabled(false);
+}
+
+void FrmMain::onAlarmAcknowledged() {
+    papletmenu->setEnabled(true);
+}
+
+void FrmMain::onNoteMenuRequested(int n) {
+    const Paplet* p = m_owner.notes().note(n);
+    if (!p)
+        return;
+    // The alarm item names the note's alarm, if it has one, after its first eight characters.
+    const QString base = papletalarm->text().left(8);
+    if (!p->alarmdate.isNull())
+        papletalarm->setText(base + QStringLiteral(" (") + regional::dateText(p->alarmdate) +
+                             QStringLiteral(" / ") + regional::timeText(p->alarmtime) + u')');
+    else
+        papletalarm->setText(base);
+    setTopitCaption(p);
+    actpaplet->exec(QCursor::pos());
+}
+
+void FrmMain::onNoteDeleted(int n) {
+    const AppState& s = m_owner.state();
+    modifytooltip(qint16(s.livecount()));
+    if (s.livecount() == 0) {
+        if (QAction* placeholder = listpaplets.value(0))
+            placeholder->setVisible(true);
+    }
+    removeListEntry(n);
 }

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-class App;
+class TrayOwner;
 class QAction;
 class QMenu;
 class Paplet;
@@ -16,12 +16,18 @@ class FrmAlarm;
 class NoTrayNotice;
 
 // The hidden main window: the tray icon and its tip, the tray menu and the active-note menu with the
-// commands behind them.
+// commands behind them. It makes the note windows and keeps the note list in the tray menu in step with
+// what they announce; the menus' entries are changed here alone.
 class FrmMain : public QWidget {
     Q_OBJECT
 public:
-    explicit FrmMain(App& app); // runs the load steps
+    explicit FrmMain(TrayOwner& owner); // runs the load steps
     ~FrmMain() override;
+
+    // Makes note n's window: numbered, in the note table, with its entry in the note list (checked when
+    // `listed`, captioned untitled until its text says otherwise), the placeholder entry hidden, its
+    // announcements connected. Text, size, place and visibility are the caller's.
+    Paplet* makeNote(int n, bool listed);
 
     // Tray menu and its items (objectName = the item's name).
     QMenu* papletmenu = nullptr;
@@ -60,8 +66,12 @@ public:
     TrayDoubleClick& doubleClickRule() { return m_doubleClick; }
 
     void loadlanguagedetails();
+    // The language chosen in the settings: the menus, the empty notes' captions and the hide/show item.
+    void followLanguage();
     void modifytooltip(qint16 stnumber);
     bool allhidden();
+    // allhiddenflag afresh from the note list, and the hide/show item saying what it will do.
+    void updateHideAll();
 
     // Note list entries, kept in note-number order between sep5 and sep8.
     QAction* addListEntry(int n, bool checked, const QString& caption);
@@ -86,6 +96,15 @@ public:
     void onTopitTriggered();
     void onDefsizeTriggered();
 
+    // What the notes announce (connected by makeNote).
+    void onNoteActivated(int n);
+    void onNoteCaptionChanged(int n, const QString& caption);
+    void onNoteHiddenByUser(int n);
+    void onNoteAlarmRinging(int n);
+    void onAlarmAcknowledged();
+    void onNoteMenuRequested(int n);
+    void onNoteDeleted(int n);
+
     // Unload steps: save settings and notes, remove the icon. Runs once.
     void unload();
     bool unloaded() const { return m_unloaded; }
@@ -100,8 +119,10 @@ private:
     QSystemTrayIcon* makeTrayIcon(TrayKind kind, const QString& tip);
     void runTrayCommand(const std::function<void()>& command);
     void scheduleMenuRefresh();
+    void showHideAllCaption();
+    void setTopitCaption(const Paplet* p);
 
-    App& m_app;
+    TrayOwner& m_owner;
     QSystemTrayIcon* m_tray = nullptr;
     TrayKind m_trayKind = TrayKind::XEmbed;
     TrayDoubleClick m_doubleClick;

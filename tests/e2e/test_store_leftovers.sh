@@ -69,9 +69,22 @@ wait_exit "$ZPID" 10 || fail "the program did not end on SIGKILL"
 log "killed during the save (try $caught); left beside the store: $(leftovers | xargs -r -n1 basename | tr '\n' ' ')"
 store_whole || fail "the store is neither the old file nor the new one after SIGKILL"
 
+# On a slow machine the new note of the killed run may have reached the recovery journal before the kill:
+# then the restart may bring it back and say so, which is right; the message is answered as a user would.
+journal_left=
+[ -e "$INI.journal" ] && journal_left=1
 start_zovuzor second
 poll_out 30 tray_icon "$ZPID" >/dev/null || fail "no tray icon after the restart"
-poll 120 loaded || fail "the notes did not finish loading after the restart"
+loaded_or_told() { find_message "$ZPID" >/dev/null || loaded; }
+poll 120 loaded_or_told || fail "the notes did not finish loading after the restart"
+if message=$(find_message "$ZPID"); then
+    [ -n "$journal_left" ] || fail "the restart showed a message though no journal was left"
+    log "the journal left by the kill was brought back"
+    activate "$message"
+    xdotool key Return
+    poll 10 gone "$message" || fail "the recovery message did not close"
+    poll 30 loaded || fail "the tray menu does not open after the recovery message"
+fi
 find_message "$ZPID" >/dev/null && fail "the restart reported the store as damaged"
 poll 10 test -z "$(leftovers)" || fail "left beside the store after the restart: $(leftovers)"
 [ -f "$INI.bad" ] && fail "the store was taken for damaged"

@@ -3,11 +3,12 @@
 // Shared fixture for the unit and widget tests: a fresh application object over a temporary store, with a
 // fake clock, scripted prompts and a recording sound output.
 
+#include "app/app.h"
 #include "core/seams.h"
 #include "core/settingsstore.h"
+#include "note/notes.h"
 #include "note/notewidgets.h"
 #include "note/paplet.h"
-#include "tray/app.h"
 #include "tray/frmmain.h"
 
 #include <QAction>
@@ -44,23 +45,12 @@ struct TestApp {
         store = std::make_unique<SettingsStore>(iniPath());
         app = std::make_unique<App>(*store, App::Seams{&clock, &prompts, &sound});
     }
-    AppState& state() { return app->state; }
+    AppState& state() { return app->state(); }
+    Paplet* note(int n) { return app->notes().note(n); }
 
-    // A note made the way the note store makes one: numbered, in the note table, with an entry in the note
+    // A note made the way the program makes one: numbered, in the note table, with an entry in the note
     // list (checked when `listed`), the placeholder entry hidden. Text, size and visibility are the caller's.
-    Paplet* addNote(bool listed = true) {
-        FrmMain& fm = app->frmmain();
-        AppState& s = state();
-        const int n = ++s.notecount;
-        s.notes.resize(std::size_t(n) + 1, nullptr);
-        auto* p = new Paplet(*app);
-        s.notes[std::size_t(n)] = p;
-        p->notetag = QString::number(n);
-        fm.addListEntry(n, listed, s.untitledtext);
-        if (QAction* placeholder = fm.listpaplets.value(0))
-            placeholder->setVisible(false);
-        return p;
-    }
+    Paplet* addNote(bool listed = true) { return app->frmmain().makeNote(++state().notecount, listed); }
 };
 
 // A RIFF/WAVE file; `declaredFrames` lets a test announce more data than the file holds (a truncated file).

@@ -4,8 +4,8 @@
 
 #include "about/frmabout.h"
 #include "note/paplet.h"
+#include "platform/windowhelpers.h"
 #include "tray/frmmain.h"
-#include "tray/windowhelpers.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -7,8 +7,8 @@
 #include "core/palette.h"
 #include "core/regional.h"
 #include "note/paplet.h"
+#include "platform/windowhelpers.h"
 #include "tray/frmmain.h"
-#include "tray/windowhelpers.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -61,7 +61,7 @@ class TestAlarmDialog : public QObject {
     // The dialog filled for note p as the alarm command does, shown and activated.
     std::unique_ptr<FrmAlarm> openFor(Paplet* p) {
         t->state().activenote = p->notetag.toInt();
-        auto dlg = std::make_unique<FrmAlarm>(*t->app);
+        auto dlg = std::make_unique<FrmAlarm>(*t->app, p);
         dlg->txtpaplet->setPlainText(QStringLiteral("note text"));
         dlg->txtdate->setText(regional::dateText(p->alarmdate.isValid() ? p->alarmdate : today));
         dlg->txttime->setText(p->alarmdate.isValid() ? regional::timeText(p->alarmtime) : QString());
@@ -252,7 +252,7 @@ private slots:
         if (way == u"middle button" && !clipboard->supportsSelection())
             QSKIP("this platform has no selection to paste with the middle button");
         t->state().activenote = 1;
-        FrmAlarm dlg(*t->app);
+        FrmAlarm dlg(*t->app, t->note(1));
         auto* edit = dlg.findChild<QLineEdit*>(box);
         QVERIFY(edit);
         edit->setText(before); // as the opener fills it
@@ -414,7 +414,7 @@ private slots:
         note->alarmtime = QTime(7, 5, 30);
         note->ringearly = 0;
         t->state().activenote = 1;
-        FrmAlarm dlg(*t->app);
+        FrmAlarm dlg(*t->app, t->note(1));
         t->app->frmmain().fillAlarmDialog(dlg);
         dlg.show();
         dlg.cmdok->click();

@@ -4,8 +4,8 @@
 
 #include "alarm/alarmmsg.h"
 #include "note/paplet.h"
+#include "platform/windowhelpers.h"
 #include "tray/frmmain.h"
-#include "tray/windowhelpers.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +17,11 @@
 class TestAlarmMsg : public QObject {
     Q_OBJECT
     std::unique_ptr<TestApp> t;
+
+    // The acknowledgement reaches the tray window as the alarm watch passes it on.
+    void acknowledgeToTray(AlarmMsg& msg) {
+        connect(&msg, &AlarmMsg::acknowledged, &t->app->frmmain(), &FrmMain::onAlarmAcknowledged);
+    }
 
 private slots:
     void init() {
@@ -107,8 +112,8 @@ private slots:
 
     void playwavePassesOnceOrLoop() {
         AlarmMsg msg(*t->app);
-        msg.playwave(QStringLiteral("a.wav"), 0);
-        msg.playwave(QStringLiteral("b.wav"), 9);
+        msg.playwave(QStringLiteral("a.wav"), false);
+        msg.playwave(QStringLiteral("b.wav"), true);
         QCOMPARE(t->sound.calls, (QStringList{"play a.wav once", "play b.wav loop"}));
     }
 
@@ -117,6 +122,7 @@ private slots:
         t->state().repeatwave = true;
         t->app->frmmain().papletmenu->setEnabled(false); // as the alarm watch leaves it
         AlarmMsg msg(*t->app);
+        acknowledgeToTray(msg);
         msg.setWindowTitle(QStringLiteral("Alarm 10:00:00"));
         msg.Label1->setText(QStringLiteral("Dentist"));
         QStringList seen;
@@ -137,6 +143,7 @@ private slots:
     void escapeAcknowledgesLikeOk() {
         t->app->frmmain().papletmenu->setEnabled(false);
         AlarmMsg msg(*t->app);
+        acknowledgeToTray(msg);
         msg.show();
         msg.onActivate();
         QTest::keyClick(&msg, Qt::Key_Escape);
@@ -157,11 +164,7 @@ private slots:
     void closingPutsOnTopNotesBackAndClearsTheFlagOnce() {
         t->app->frmmain();
         AppState& s = t->state();
-        s.notecount = 1;
-        s.notes.resize(2, nullptr);
-        auto* note = new Paplet(*t->app);
-        s.notes[1] = note;
-        note->notetag = QStringLiteral("1");
+        Paplet* note = t->addNote();
         note->topme = true;
         note->show();
         setnottopmost(note);

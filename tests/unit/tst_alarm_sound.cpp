@@ -1,6 +1,6 @@
 #include "testsupport.h"
 
-#include "alarm/soundoutput.h"
+#include "platform/soundoutput.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>

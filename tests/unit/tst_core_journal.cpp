@@ -1,8 +1,8 @@
 #include "testsupport.h"
 
+#include "app/journalkeeper.h"
 #include "core/instanceguard.h"
 #include "core/journal.h"
-#include "tray/journalkeeper.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -56,7 +56,7 @@ QStringList textsAfterStart(const QString& dir) {
     if (!app.startup(guard))
         return {QStringLiteral("<no start>")};
     QStringList texts;
-    for (int i = 1; i <= app.state.notecount; ++i) {
+    for (int i = 1; i <= app.state().notecount; ++i) {
         if (const auto n = app.liveNote(i))
             texts << n->text;
     }

@@ -1,7 +1,7 @@
 // Which window-system platform start-up chooses: X11 wherever an X server answers (through XWayland in a
 // Wayland session, whatever asks for Wayland), a clear refusal where none does, and other platforms asked
 // for on purpose left alone.
-#include "core/platformchoice.h"
+#include "platform/platformchoice.h"
 
 #include <QtTest>
 

@@ -134,7 +134,7 @@ private slots:
         t.reset();
         loadsettings(t.state(), *t.store);
         t.app->loadnotes();
-        QCOMPARE(t.state().note(1)->text(), u'x' + QStringLiteral("!") + text.mid(1));
+        QCOMPARE(t.note(1)->text(), u'x' + QStringLiteral("!") + text.mid(1));
     }
 
     // The merge on its own, where the box reports a wider change than the edit made.

@@ -241,7 +241,7 @@ private slots:
         loadsettings(t.state(), *t.store);
         t.app->loadnotes();
         Paplet* added = t.app->frmmain().onAddpapletTriggered();
-        for (Paplet* p : {t.state().note(1), added}) {
+        for (Paplet* p : {t.note(1), added}) {
             QVERIFY(p);
             QCOMPARE(p->txtpaplet->palette().color(QPalette::Base), t.state().backColor());
             QCOMPARE(p->palette().color(QPalette::Window), t.state().backColor());

@@ -43,11 +43,11 @@ QStringList items(const QComboBox* c) {
 }
 
 // Two live notes and a deleted one between them.
-struct Notes {
+struct FontNotes {
     Paplet* a = nullptr;
     Paplet* gone = nullptr;
     Paplet* b = nullptr;
-    explicit Notes(TestApp& t) {
+    explicit FontNotes(TestApp& t) {
         a = newNote(t, QStringLiteral("one"));
         gone = newNote(t, QStringLiteral("two"));
         b = newNote(t, QString());
@@ -165,7 +165,7 @@ private slots:
         t.state().language = qint16(language);
         t.state().fontbold = QStringLiteral("1");
         t.state().fontitalic = 1;
-        Notes notes(t);
+        FontNotes notes(t);
         QVERIFY(notes.ok());
         const QFont goneFont = notes.gone->txtpaplet->font();
 
@@ -220,7 +220,7 @@ private slots:
         defaults(t.state());
         t.state().language = qint16(language);
         t.state().fontsize = QStringLiteral("12");
-        Notes notes(t);
+        FontNotes notes(t);
         QVERIFY(notes.ok());
         for (Paplet* p : {notes.a, notes.b})
             p->applyNoteFont(t.state());
@@ -254,7 +254,7 @@ private slots:
     void cancelChangesNothing() {
         TestApp t;
         defaults(t.state());
-        Notes notes(t);
+        FontNotes notes(t);
         QVERIFY(notes.ok());
         for (Paplet* p : {notes.a, notes.b})
             p->applyNoteFont(t.state());

@@ -5,9 +5,9 @@
 #include "core/instanceguard.h"
 #include "core/palette.h"
 #include "note/paplet.h"
+#include "platform/windowhelpers.h"
 #include "prefs/frmset.h"
 #include "tray/frmmain.h"
-#include "tray/windowhelpers.h"
 
 #include <QAction>
 #include <QCheckBox>

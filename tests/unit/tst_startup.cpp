@@ -37,8 +37,8 @@ private slots:
         QVERIFY(fm.trayIcon()->isVisible());
         QCOMPARE(fm.tooltip(), QStringLiteral("2 Zovuzor "));
         QCOMPARE(t.state().notecount, 2);
-        QVERIFY(t.state().note(1)->isVisible());
-        QVERIFY(!t.state().note(2)->isVisible());
+        QVERIFY(t.note(1)->isVisible());
+        QVERIFY(!t.note(2)->isVisible());
         QVERIFY(t.state().wavedevs >= 0);
     }
 
@@ -82,8 +82,8 @@ private slots:
             QVERIFY(!second.startup(secondGuard));
             QCOMPARE(prompts.asked(), QStringList{message});
             QVERIFY(!second.frmmainLoaded());
-            QCOMPARE(second.state.notecount, 1);         // the settings were read first
-            QCOMPARE(int(second.state.notes.size()), 1); // but no note was made
+            QCOMPARE(second.state().notecount, 1);             // the settings were read first
+            QCOMPARE(int(second.notes().windows().size()), 1); // but no note was made
         }
         QCOMPARE(fileBytes(first.iniPath()), before);
         QVERIFY(first.prompts.asked().isEmpty());
@@ -159,7 +159,7 @@ private slots:
         FakeClock clock;
         RecordingSound sound;
         App app(store, App::Seams{&clock, &prompts, &sound});
-        loadsettings(app.state, store);
+        loadsettings(app.state(), store);
         app.loadnotes();
         Paplet* p = app.frmmain().onAddpapletTriggered();
         p->setText(QStringLiteral("precious"));
@@ -173,7 +173,7 @@ private slots:
 
         app.frmmain().savepaplets->trigger();
         QCOMPARE(prompts.asked().size(), 2);
-        QCOMPARE(app.state.note(1)->text(), QStringLiteral("precious"));
+        QCOMPARE(app.notes().note(1)->text(), QStringLiteral("precious"));
         QVERIFY(app.frmmain().trayIcon()->isVisible());
 
         // Exit: the user may stay (the default) and nothing is closed...
@@ -210,7 +210,7 @@ private slots:
         QCOMPARE(stored(t.iniPath(), "Paplet 2/text"), QStringLiteral("second"));
 
         // the path runs once: later requests change nothing
-        t.state().note(1)->setText(QStringLiteral("changed after exit"));
+        t.note(1)->setText(QStringLiteral("changed after exit"));
         t.app->exitProgram();
         fm.unload();
         QCOMPARE(stored(t.iniPath(), "Paplet 1/text"), QStringLiteral("first"));

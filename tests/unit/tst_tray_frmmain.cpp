@@ -6,9 +6,9 @@
 #include "core/twips.h"
 #include "core/values.h"
 #include "note/paplet.h"
+#include "platform/windowhelpers.h"
 #include "tray/frmmain.h"
 #include "tray/programicon.h"
-#include "tray/windowhelpers.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -225,7 +225,7 @@ private slots:
         Paplet* p = newNote(t);
         QVERIFY(p);
         QCOMPARE(t.state().notecount, 1);
-        QCOMPARE(t.state().note(1), p);
+        QCOMPARE(t.note(1), p);
         QCOMPARE(p->notetag, QStringLiteral("1"));
         QCOMPARE(p->captstr, untitled);
         QVERIFY(p->isVisible());
@@ -352,7 +352,7 @@ private slots:
         QCOMPARE(fm.topit->text(), QStringLiteral("not on top"));
         QVERIFY(p->topme);
         QVERIFY(isTopmost(p));
-        QVERIFY(!isTopmost(t.state().note(1)));
+        QVERIFY(!isTopmost(t.note(1)));
 
         fm.topit->trigger();
         QCOMPARE(fm.topit->text(), QStringLiteral("set on top"));

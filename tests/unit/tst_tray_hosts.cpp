@@ -174,9 +174,9 @@ private slots:
         QTRY_COMPARE(t.state().notecount, 1);
         fm.addpaplet->trigger();
         QTRY_COMPARE(t.state().notecount, 2);
-        t.state().note(1)->setText(QStringLiteral("shopping"));
+        t.note(1)->setText(QStringLiteral("shopping"));
         fm.listpaplets.value(2)->trigger();
-        QTRY_VERIFY(!t.state().note(2)->isVisible());
+        QTRY_VERIFY(!t.note(2)->isVisible());
         emit fm.papletmenu->aboutToShow();
         QCOMPARE(exported(fm.papletmenu), withNotes);
         QCOMPARE(fm.tooltip(), QStringLiteral("2 Zovuzor"));
@@ -195,7 +195,7 @@ private slots:
         // deleting the last notes greys "hide all" and "save all" at once, for hosts that do not announce
         // each opening
         for (int n : {1, 2}) {
-            t.state().note(n)->deletedflag = true;
+            t.note(n)->deletedflag = true;
             ++t.state().deletedcount;
             fm.removeListEntry(n);
         }

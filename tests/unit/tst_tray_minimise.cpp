@@ -6,10 +6,10 @@
 #include "alarm/alarmmsg.h"
 #include "alarm/frmalarm.h"
 #include "alarm/frmcal.h"
+#include "platform/messageboxprompts.h"
 #include "prefs/frmfont.h"
 #include "prefs/frmset.h"
 #include "prefs/frmwave.h"
-#include "tray/messageboxprompts.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

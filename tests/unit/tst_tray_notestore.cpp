@@ -3,8 +3,8 @@
 #include "core/regional.h"
 #include "core/settings.h"
 #include "note/paplet.h"
+#include "platform/windowhelpers.h"
 #include "tray/frmmain.h"
-#include "tray/windowhelpers.h"
 
 #include <QAction>
 #include <QMenu>
@@ -41,8 +41,8 @@ QByteArray noteSection(int k, const QByteArray& text, const QByteArray& extra = 
 // Deletes a note the way its close button does, without the question.
 void deleteNote(TestApp& t, int n) {
     t.state().confirmdelete = QStringLiteral("False");
-    t.state().note(n)->unloadpaplet();
-    QVERIFY(t.state().note(n)->deletedflag);
+    t.note(n)->unloadpaplet();
+    QVERIFY(t.note(n)->deletedflag);
 }
 } // namespace
 
@@ -77,14 +77,14 @@ private slots:
         QCOMPARE(s.notecount, 4);
         QCOMPARE(fm.tooltip(), QStringLiteral("4 Zovuzor ")); // loaded before the first note, with the count
         for (int i = 1; i <= 4; ++i) {
-            QVERIFY(s.note(i));
-            QCOMPARE(s.note(i)->notetag, QString::number(i));
+            QVERIFY(t.note(i));
+            QCOMPARE(t.note(i)->notetag, QString::number(i));
             QVERIFY(fm.listpaplets.contains(i));
         }
         QVERIFY(!fm.listpaplets.value(0)->isVisible());
         QCOMPARE(s.activenote, 1);
 
-        Paplet* first = s.note(1);
+        Paplet* first = t.note(1);
         QCOMPARE(first->text(), QStringLiteral("first note"));
         QCOMPARE(first->leftTw(), 1500.0);
         QCOMPARE(first->topTw(), 1200.0);
@@ -98,7 +98,7 @@ private slots:
         QVERIFY(first->topme);
         QVERIFY(isTopmost(first));
 
-        Paplet* hidden = s.note(2);
+        Paplet* hidden = t.note(2);
         QVERIFY(!hidden->isVisible());
         QVERIFY(!fm.listpaplets.value(2)->isChecked());
         QVERIFY(hidden->topme);
@@ -108,13 +108,13 @@ private slots:
         QCOMPARE(hidden->widthTw(), Paplet::designWidthTw());
         QCOMPARE(hidden->heightTw(), Paplet::designHeightTw());
 
-        Paplet* untitled = s.note(3);
+        Paplet* untitled = t.note(3);
         QCOMPARE(untitled->text(), QString());
         QCOMPARE(untitled->captstr, QStringLiteral("untitled"));
         QCOMPARE(fm.listpaplets.value(3)->text(), QStringLiteral("untitled"));
         QVERIFY(untitled->isVisible());
 
-        Paplet* missing = s.note(4);
+        Paplet* missing = t.note(4);
         QCOMPARE(missing->text(), QStringLiteral("empty"));
         QVERIFY(missing->isVisible());
         QCOMPARE(missing->leftTw(), 0.0);
@@ -167,7 +167,7 @@ private slots:
 
         // "show all" brings them back
         t.app->frmmain().hideall->trigger();
-        QVERIFY(t.state().note(1)->isVisible() && t.state().note(2)->isVisible());
+        QVERIFY(t.note(1)->isVisible() && t.note(2)->isVisible());
     }
 
     void saveRenumbersLiveNotes() {
@@ -182,13 +182,13 @@ private slots:
         QCOMPARE(stored(t, "Paplet 2", "text"), QStringLiteral("three"));
         QVERIFY(!hasSection(t, "Paplet 3"));
         // in memory every note keeps its number
-        QCOMPARE(t.state().note(3)->notetag, QStringLiteral("3"));
+        QCOMPARE(t.note(3)->notetag, QStringLiteral("3"));
 
         // the next start numbers them 1 and 2 in stored order
         t.reset();
         load(t);
         QCOMPARE(t.state().notecount, 2);
-        QCOMPARE(t.state().note(2)->text(), QStringLiteral("three"));
+        QCOMPARE(t.note(2)->text(), QStringLiteral("three"));
     }
 
     // Sections an earlier save of the run wrote above today's count hold deleted notes: they go, so that
@@ -228,7 +228,7 @@ private slots:
         QVERIFY(t.store->wasDamaged());
         QCOMPARE(fileBytes(t.store->backupPath()), ini);
         QCOMPARE(t.state().notecount, 12);
-        QCOMPARE(t.state().note(12)->text(), QStringLiteral("note 12"));
+        QCOMPARE(t.note(12)->text(), QStringLiteral("note 12"));
         newNote(t)->setText(QStringLiteral("new"));
         QVERIFY(t.app->saveAll());
         QCOMPARE(stored(t, "Settings", "Total"), QStringLiteral("13"));
@@ -258,7 +258,7 @@ private slots:
         QVERIFY(t.store->wasDamaged());
         QCOMPARE(t.state().notecount, int(texts.size()));
         for (int i = 1; i <= t.state().notecount; ++i)
-            QCOMPARE(t.state().note(i)->text(), texts[i - 1]);
+            QCOMPARE(t.note(i)->text(), texts[i - 1]);
         QVERIFY(t.app->saveAll());
         QCOMPARE(stored(t, "Settings", "Total"), QString::number(texts.size()));
         QVERIFY(!hasSection(t, QStringLiteral("Paplet %1").arg(texts.size() + 1)));
@@ -281,7 +281,7 @@ private slots:
         QVERIFY2(asked.startsWith("Zovuzor|") && asked.contains("dentist: 15.03.2027 14:30:00") &&
                      !asked.contains("plain"),
                  qPrintable(asked));
-        Paplet* p = t.state().note(1);
+        Paplet* p = t.note(1);
         QVERIFY(p->alarmdate.isNull());
         QVERIFY(t.app->saveAll());
         QCOMPARE(stored(t, "Paplet 1", "date"), QStringLiteral("15.03.2027"));
@@ -308,8 +308,8 @@ private slots:
                noteSection(1, "dentist", "date=03.04.2027\ntime=14:30:00\n"));
         load(t);
         QVERIFY(t.prompts.asked().isEmpty());
-        QCOMPARE(t.state().note(1)->alarmdate, QDate(2027, 4, 3));
-        QCOMPARE(t.state().note(1)->alarmtime, QTime(14, 30));
+        QCOMPARE(t.note(1)->alarmdate, QDate(2027, 4, 3));
+        QCOMPARE(t.note(1)->alarmtime, QTime(14, 30));
         QVERIFY(t.app->saveAll());
         QCOMPARE(stored(t, "Paplet 1", "date"), QStringLiteral("4/3/2027"));
         QCOMPARE(stored(t, "Paplet 1", "time"), QStringLiteral("2:30:00 PM"));
@@ -354,7 +354,7 @@ private slots:
 
         t.reset();
         load(t);
-        Paplet* q = t.state().note(1);
+        Paplet* q = t.note(1);
         QVERIFY(q);
         QCOMPARE(q->text(), QStringLiteral("line one\nline two, with; odd @ text"));
         QCOMPARE(q->leftTw(), 1500.0);
@@ -376,7 +376,7 @@ private slots:
         t.seed("[Settings]\nTotal=1\n" + noteSection(1, "do not lose me"));
         load(t);
         FrmMain& fm = t.app->frmmain();
-        Paplet* p = t.state().note(1);
+        Paplet* p = t.note(1);
         QTest::keyClick(p, Qt::Key_F4, Qt::AltModifier);
         QTRY_VERIFY(!p->isVisible());
         QVERIFY(!p->deletedflag);

@@ -1,8 +1,8 @@
 #include "testsupport.h"
 
+#include "app/journalkeeper.h"
 #include "core/instanceguard.h"
 #include "core/journal.h"
-#include "tray/journalkeeper.h"
 
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -75,12 +75,12 @@ private slots:
         QVERIFY(start(t));
         const QByteArray before = fileBytes(t.iniPath());
         AppState& s = t.state();
-        type(s.note(1), QStringLiteral(" typed"));
-        s.note(2)->setLeftTw(4500);
-        s.note(2)->alarmdate = QDate(2027, 3, 15);
-        s.note(2)->alarmtime = QTime(9, 30);
+        type(t.note(1), QStringLiteral(" typed"));
+        t.note(2)->setLeftTw(4500);
+        t.note(2)->alarmdate = QDate(2027, 3, 15);
+        t.note(2)->alarmtime = QTime(9, 30);
         s.confirmdelete = QStringLiteral("False");
-        s.note(3)->unloadpaplet();
+        t.note(3)->unloadpaplet();
         type(t.app->frmmain().onAddpapletTriggered(), QStringLiteral("new note"));
         s.language = 1;
         s.backcolor = QStringLiteral("11");
@@ -91,9 +91,9 @@ private slots:
         QVERIFY(start(t));
         QCOMPARE(texts(t), (QStringList{QStringLiteral("one typed"), QStringLiteral("two"),
                                         QStringLiteral("new note")}));
-        QCOMPARE(t.state().note(2)->leftTw(), 4500.0);
-        QCOMPARE(t.state().note(2)->alarmdate, QDate(2027, 3, 15));
-        QCOMPARE(t.state().note(2)->alarmtime, QTime(9, 30));
+        QCOMPARE(t.note(2)->leftTw(), 4500.0);
+        QCOMPARE(t.note(2)->alarmdate, QDate(2027, 3, 15));
+        QCOMPARE(t.note(2)->alarmtime, QTime(9, 30));
         QCOMPARE(t.state().language, qint16(1));
         QCOMPARE(t.state().backcolor, QStringLiteral("11"));
         QCOMPARE(t.app->frmmain().tooltip(), QStringLiteral("3 Zovuzor "));
@@ -125,13 +125,13 @@ private slots:
         TestApp t;
         t.seed(notes({"one", "two"}) + "[Paplet%201]\ndate=2027-13-45\ntime=25h99\n");
         QVERIFY(start(t));
-        type(t.state().note(1), QStringLiteral(" typed"));
+        type(t.note(1), QStringLiteral(" typed"));
         QVERIFY(t.app->journalKeeper()->flush());
 
         kill(t);
         QVERIFY(start(t));
         QCOMPARE(texts(t).constFirst(), QStringLiteral("one typed"));
-        QVERIFY(t.state().note(1)->alarmdate.isNull());
+        QVERIFY(t.note(1)->alarmdate.isNull());
         QVERIFY(t.app->saveAll());
         QCOMPARE(stored(t, "Paplet 1/date"), QStringLiteral("2027-13-45"));
         QCOMPARE(stored(t, "Paplet 1/time"), QStringLiteral("25h99"));
@@ -145,11 +145,11 @@ private slots:
         QVERIFY(start(t));
         AppState& s = t.state();
         s.confirmdelete = QStringLiteral("False");
-        s.note(2)->unloadpaplet();
+        t.note(2)->unloadpaplet();
         type(t.app->frmmain().onAddpapletTriggered(), QStringLiteral("five"));
         QVERIFY(t.app->saveAll()); // stored now: one three four five
-        s.note(1)->unloadpaplet();
-        type(s.note(4), QStringLiteral(" typed"));
+        t.note(1)->unloadpaplet();
+        type(t.note(4), QStringLiteral(" typed"));
         type(t.app->frmmain().onAddpapletTriggered(), QStringLiteral("six"));
         QVERIFY(t.app->journalKeeper()->flush());
 
@@ -166,13 +166,13 @@ private slots:
         t.seed(notes({"one"}));
         QVERIFY(start(t));
         JournalKeeper* keeper = t.app->journalKeeper();
-        type(t.state().note(1), QStringLiteral(" and forty more characters typed in one go"));
+        type(t.note(1), QStringLiteral(" and forty more characters typed in one go"));
         QCOMPARE(keeper->writes(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(keeper->writes(), 1, 20000);
         QVERIFY(QFileInfo::exists(journalPath(t)));
 
         // typed back to what the store holds: nothing to keep
-        t.state().note(1)->setText(QStringLiteral("one"));
+        t.note(1)->setText(QStringLiteral("one"));
         QVERIFY(keeper->flush());
         QVERIFY(!QFileInfo::exists(journalPath(t)));
         QCOMPARE(keeper->writes(), 1);
@@ -184,11 +184,11 @@ private slots:
         TestApp t;
         t.seed(notes({"one", "two"}));
         QVERIFY(start(t));
-        type(t.state().note(1), QStringLiteral(" typed"));
+        type(t.note(1), QStringLiteral(" typed"));
         QVERIFY(t.app->journalKeeper()->flush());
         const QByteArray journalBytes = fileBytes(journalPath(t));
         t.state().confirmdelete = QStringLiteral("False");
-        t.state().note(2)->unloadpaplet();
+        t.note(2)->unloadpaplet();
         QVERIFY(t.app->saveAll());
         QFile stale(journalPath(t));
         QVERIFY(stale.open(QIODevice::WriteOnly));
@@ -223,7 +223,7 @@ private slots:
         TestApp t;
         t.seed(notes({"one"}));
         QVERIFY(start(t));
-        type(t.state().note(1), QStringLiteral(" typed just now"));
+        type(t.note(1), QStringLiteral(" typed just now"));
         QVERIFY(!QFileInfo::exists(journalPath(t)));
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(start(t));
         const QByteArray before = fileBytes(t.iniPath());
         QFile::setPermissions(t.iniPath(), QFileDevice::ReadOwner);
-        type(t.state().note(1), QStringLiteral(" typed"));
+        type(t.note(1), QStringLiteral(" typed"));
         std::raise(SIGTERM);
         QTRY_VERIFY(t.app->exiting());
         QCOMPARE(t.app->exitStatus(), 1);
@@ -267,7 +267,7 @@ private slots:
         t.seed(notes({"one"}));
         QVERIFY(start(t));
         QFile::setPermissions(t.iniPath(), QFileDevice::ReadOwner);
-        type(t.state().note(1), QStringLiteral(" typed"));
+        type(t.note(1), QStringLiteral(" typed"));
         t.prompts.nextAnswer(Prompts::Answer::Yes);
         QVERIFY(t.app->exitCommand());
         QCOMPARE(t.prompts.asked().size(), 1);
@@ -297,7 +297,7 @@ private slots:
         QTimer::singleShot(0, [] { std::raise(SIGTERM); });
         QVERIFY(start(t));
         QVERIFY(t.app->exiting());
-        QVERIFY(!t.state().note(6)); // loading stopped early
+        QVERIFY(!t.note(6)); // loading stopped early
         QCOMPARE(t.app->exitStatus(), writable ? 0 : 1);
         QVERIFY(t.prompts.asked().isEmpty());
         if (writable) {

@@ -1,6 +1,6 @@
 #include "testsupport.h"
 
-#include "tray/windowhelpers.h"
+#include "platform/windowhelpers.h"
 
 #include <QScreen>
 #include <QWidget>

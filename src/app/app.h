@@ -4,7 +4,9 @@
 #include "core/journal.h"
 #include "core/seams.h"
 #include "core/settingsstore.h"
+#include "note/notes.h"
 #include "qttranslation.h"
+#include "tray/trayowner.h"
 
 #include <QObject>
 #include <map>
@@ -25,21 +27,23 @@ struct AppSeams {
     SoundOutput* sound = nullptr;
 };
 
-// The application object: the shared state record, the store and the seams, handed by reference to every
-// window. A test builds a fresh one with a temporary store, a fake clock, scripted prompts and a recording
-// sound output.
-class App : public QObject {
+// The application object: the shared state record, the note windows, the store and the seams. Each window
+// sees only the narrow view of it that it gets at construction (AppHost, SettingsHost, TrayOwner). A test
+// builds a fresh one with a temporary store, a fake clock, scripted prompts and a recording sound output.
+class App : public QObject, public TrayOwner {
     Q_OBJECT
 public:
     using Seams = AppSeams;
     explicit App(SettingsStore& store, Seams seams = {}, QObject* parent = nullptr);
     ~App() override;
 
-    AppState state;
+    AppState& state() override { return m_state; }
+    const AppState& state() const { return m_state; }
+    Notes& notes() override { return m_notes; }
     SettingsStore& store() { return m_store; }
-    Clock& clock() { return *m_clock; }
-    Prompts& prompts() { return *m_prompts; }
-    SoundOutput& sound() { return *m_sound; }
+    Clock& clock() override { return *m_clock; }
+    Prompts& prompts() override { return *m_prompts; }
+    SoundOutput& sound() override { return *m_sound; }
 
     // The hidden main window, created (and its load steps run) on first use.
     FrmMain& frmmain();
@@ -54,26 +58,27 @@ public:
     // Writes the live notes densely renumbered (not synced).
     void savenotes();
     // savesettings, savenotes, then the file; tells the user once when the file could not be written.
-    bool saveAll();
+    bool saveAll() override;
     // The orderly way out (exit command, session end, SIGTERM/SIGINT/SIGHUP): unload the main window
     // (save, remove the icon) and end the event loop. A save that fails on the way out asks nothing: the
     // journal keeps the changes for the next start and the program ends with status 1.
-    void exitProgram();
+    void exitProgram() override;
     // Restores every visible on-top note to the topmost band, by ascending note number (after a dialog).
-    void restoreOnTopNotes();
-    // Qt's own texts (message box buttons, text box menus) follow state.language; start-up and the
+    void restoreOnTopNotes() override;
+    // Qt's own texts (message box buttons, text box menus) follow state().language; start-up and the
     // settings dialog's language list call it.
-    void followLanguage() { m_qtTranslation.follow(state.language); }
+    void followLanguage() override { m_qtTranslation.follow(m_state.language); }
+    void languageApplied() override;
 
     // The exit command: saves first; when that fails the user decides whether to leave anyway (nothing in
     // memory is lost while the program keeps running). False when the user chose to stay.
-    bool exitCommand();
+    bool exitCommand() override;
     // Called by the main window's unload steps: saves settings and notes unless the exit command has just
     // done so.
-    void saveForUnload();
+    void saveForUnload() override;
     // True while loadnotes runs: it lets window events run between notes, but saving or leaving half-way
     // would drop the notes not loaded yet.
-    bool loadingNotes() const { return m_loadingNotes; }
+    bool loadingNotes() const override { return m_loadingNotes; }
     // True once the program is on its way out: windows closing now run none of their own handling.
     bool exiting() const { return m_exiting; }
     // The program's exit status: 1 when the last save on the way out did not reach the disk.
@@ -86,7 +91,7 @@ public:
     void requestExit();
 
     // A note or setting may have changed: the recovery journal catches up shortly.
-    void noteChanged();
+    void noteChanged() override;
     // The recovery journal, once start-up has begun keeping it.
     JournalKeeper* journalKeeper() const { return m_journal.get(); }
     // Note n as a save would store it now; none for a deleted note or an unused number.
@@ -119,6 +124,9 @@ private:
     void leaveWithoutSaving();
     static void flushJournalAtExit();
 
+    AppState m_state;
+    // The note windows; they go before the main window whose menu holds their entries.
+    Notes m_notes;
     SettingsStore& m_store;
     std::unique_ptr<Clock> m_ownClock;
     std::unique_ptr<Prompts> m_ownPrompts;

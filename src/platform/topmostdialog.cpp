@@ -1,6 +1,6 @@
 #include "topmostdialog.h"
 
-#include "app.h"
+#include "core/apphost.h"
 #include "windowhelpers.h"
 
 #include <QAbstractItemView>
@@ -45,10 +45,10 @@ void keepFromMinimising(QWidget* window) {
         window->installEventFilter(new MinimiseRefusal(window));
 }
 
-TopmostDialog::TopmostDialog(App& app, OnClose onClose, QWidget* parent)
+TopmostDialog::TopmostDialog(AppHost& host, OnClose onClose, QWidget* parent)
     // The on-top flag is there from the start, so the dialog never opens behind an on-top note.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      m_owningApp(app), m_onClose(onClose) {
+      m_owningHost(host), m_onClose(onClose) {
     keepFromMinimising(this);
 }
 
@@ -71,7 +71,7 @@ void TopmostDialog::done(int r) {
         setnottopmost(this);
     QDialog::done(r);
     if (m_onClose == OnClose::RestoreOnTopNotes)
-        m_owningApp.restoreOnTopNotes();
+        m_owningHost.restoreOnTopNotes();
 }
 
 QHBoxLayout* TopmostDialog::centredButtonRow(std::initializer_list<QPushButton*> buttons) {

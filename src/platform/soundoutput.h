@@ -12,6 +12,9 @@
 // The real alarm sound output.
 std::unique_ptr<SoundOutput> makeSystemSound();
 
+// The number of wave output devices (0 when no sound can be played).
+qint32 wavedevices();
+
 // Plays wave files with QSoundEffect, never blocking the caller. A file that cannot be played ("none",
 // missing, not a complete RIFF/WAVE file of a format QSoundEffect plays, without sound) gives way to the
 // bundled default alarm sound, once or looped like the file. Loading that neither succeeds nor fails

@@ -64,8 +64,8 @@ void JournalKeeper::setStoredNote(int n, int storedAs, std::optional<StoredNote>
 
 void JournalKeeper::saved() {
     m_storeId = journal::storeId(m_storePath);
-    m_storedSettings = settingsTexts(m_app.state);
-    const int count = m_app.state.notecount;
+    m_storedSettings = settingsTexts(m_app.state());
+    const int count = m_app.state().notecount;
     m_stored.assign(std::size_t(count) + 1, Stored{});
     int j = 0;
     for (int i = 1; i <= count; ++i) {
@@ -131,9 +131,9 @@ journal::Contents JournalKeeper::contents(bool* matchesStore) const {
     journal::Contents c;
     c.storeId = m_storeId;
     c.saveFailed = m_app.lastSaveFailed();
-    c.settings = settingsTexts(m_app.state);
+    c.settings = settingsTexts(m_app.state());
     bool same = !c.saveFailed && c.settings == m_storedSettings;
-    const int count = m_app.state.notecount;
+    const int count = m_app.state().notecount;
     for (int i = 1; i <= count; ++i) {
         std::optional<StoredNote> n = m_app.liveNote(i);
         if (!n)

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <initializer_list>
 
-class App;
+class AppHost;
 class QComboBox;
 class QHBoxLayout;
 class QPushButton;
@@ -21,7 +21,7 @@ class TopmostDialog : public QDialog {
     Q_OBJECT
 public:
     enum class OnClose { LeaveNotes, RestoreOnTopNotes };
-    TopmostDialog(App& app, OnClose onClose, QWidget* parent);
+    TopmostDialog(AppHost& host, OnClose onClose, QWidget* parent);
 
     void done(int r) override;
 
@@ -37,7 +37,7 @@ protected:
     static void fitListToEntries(QComboBox* list);
 
 private:
-    App& m_owningApp;
+    AppHost& m_owningHost;
     OnClose m_onClose;
     bool m_closed = false;
 };

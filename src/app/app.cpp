@@ -1,18 +1,17 @@
 #include "app.h"
 
-#include "alarm/soundoutput.h"
 #include "core/instanceguard.h"
 #include "core/notestore.h"
 #include "core/settings.h"
 #include "core/storetexts.h"
 #include "exitsignals.h"
-#include "frmmain.h"
 #include "journalkeeper.h"
-#include "messageboxprompts.h"
 #include "note/paplet.h"
-#include "windowhelpers.h"
+#include "platform/messageboxprompts.h"
+#include "platform/soundoutput.h"
+#include "platform/windowhelpers.h"
+#include "tray/frmmain.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QSessionManager>
@@ -53,10 +52,7 @@ App::~App() {
     // The windows refer to the application object: they go first, the notes before the main window whose
     // menu holds their entries.
     m_exiting = true;
-    for (std::size_t i = 1; i < state.notes.size(); ++i) {
-        delete state.notes[i];
-        state.notes[i] = nullptr;
-    }
+    m_notes.clear();
     delete m_frmmain;
     m_frmmain = nullptr;
 }
@@ -68,12 +64,12 @@ FrmMain& App::frmmain() {
 }
 
 bool App::startup(InstanceGuard& guard) {
-    loadsettings(state, m_store);
+    loadsettings(m_state, m_store);
     followLanguage();
     if (!guard.acquire()) {
         // Only a language of exactly 0 is English here: the message predates the settings dialog.
-        prompts().message(appTitle, state.language == 0 ? QStringLiteral("Zovuzor is already running!")
-                                                        : QStringLiteral("Zovuzor läuft bereits!"));
+        prompts().message(appTitle, m_state.language == 0 ? QStringLiteral("Zovuzor is already running!")
+                                                          : QStringLiteral("Zovuzor läuft bereits!"));
         return false;
     }
     // From here a signal ends the program the orderly way, once the notes are loaded.
@@ -81,8 +77,8 @@ bool App::startup(InstanceGuard& guard) {
     installExitHooks();
     m_journal = std::make_unique<JournalKeeper>(*this, m_store.path());
     std::optional<journal::Contents> recovered = m_journal->takeRecovery();
-    m_journal->setStoredSettings(settingsTexts(state));
-    m_journal->setStoredCount(state.notecount);
+    m_journal->setStoredSettings(settingsTexts(m_state));
+    m_journal->setStoredCount(m_state.notecount);
 
     if (m_store.wasDamaged() && !m_exitRequested)
         prompts().message(appTitle, damagedStoreText());
@@ -98,7 +94,7 @@ bool App::startup(InstanceGuard& guard) {
         applyRecoveredSettings(recovered->settings);
         m_recovered = std::move(recovered->notes);
     }
-    state.wavedevs = wavedevices();
+    m_state.wavedevs = wavedevices();
     loadnotes();
     frmmain();
     m_starting = false;
@@ -119,13 +115,13 @@ bool App::startup(InstanceGuard& guard) {
 void App::applyRecoveredSettings(const journal::SettingsTexts& settings) {
     // Read back the way the store's own settings are: every conversion as at start-up. They stay in memory
     // only; the next save writes them.
-    const int notecount = state.notecount;
-    const int loadedcount = state.loadedcount;
+    const int notecount = m_state.notecount;
+    const int loadedcount = m_state.loadedcount;
     for (const auto& [key, text] : settings)
         m_store.write(settingsSection, key, text);
-    loadsettings(state, m_store);
-    state.notecount = notecount;
-    state.loadedcount = loadedcount;
+    loadsettings(m_state, m_store);
+    m_state.notecount = notecount;
+    m_state.loadedcount = loadedcount;
 }
 
 void App::installExitHooks() {
@@ -167,7 +163,7 @@ std::vector<App::NoteToLoad> App::notesToLoad() {
         return list;
     }
     const notestore::Layout storedAt = notestore::layout(m_store);
-    const int count = std::max(0, state.notecount);
+    const int count = std::max(0, m_state.notecount);
     list.reserve(std::size_t(count));
     for (int i = 1; i <= count; ++i) {
         const int section = storedAt.section(i);
@@ -180,8 +176,8 @@ void App::loadnotes() {
     m_loadingNotes = true;
     std::vector<NoteToLoad> toLoad = notesToLoad();
     const int count = int(toLoad.size());
-    state.notecount = count;
-    state.notes.assign(std::size_t(count) + 1, nullptr);
+    m_state.notecount = count;
+    m_notes.reset(count);
     QStringList unreadAlarms;
     for (int i = 1; i <= count; ++i) {
         const NoteToLoad& next = toLoad[std::size_t(i - 1)];
@@ -195,12 +191,8 @@ void App::loadnotes() {
             continue;
         }
         const StoredNote& stored = next.note;
-        // The first entry loads the main window, so its icon and texts exist before any note window.
-        QAction* entry = frmmain().addListEntry(i, false, QString());
-
-        auto* p = new Paplet(*this);
-        state.notes[std::size_t(i)] = p;
-        p->notetag = QString::number(i);
+        // The main window comes first, so its icon and texts exist before any note window.
+        Paplet* p = frmmain().makeNote(i, stored.visible);
         p->topme = stored.ontop;
         p->alarmdate = stored.date;
         p->alarmtime = stored.time;
@@ -220,15 +212,11 @@ void App::loadnotes() {
 
         if (stored.visible) {
             p->show();
-            if (entry)
-                entry->setChecked(true);
             if (p->topme)
                 settopmost(p);
         }
         if (stored.text.isEmpty()) {
-            if (entry)
-                entry->setText(state.untitledtext);
-            p->captstr = state.untitledtext;
+            p->captstr = m_state.untitledtext;
             p->setcaption();
         }
         if (stored.alarmUnread)
@@ -240,18 +228,11 @@ void App::loadnotes() {
         QCoreApplication::processEvents();
     }
     m_loadingNotes = false;
-    FrmMain& fm = frmmain();
-    if (state.notecount > 0) {
-        if (QAction* placeholder = fm.listpaplets.value(0))
-            placeholder->setVisible(false);
-        state.activenote = 1;
-    }
-    state.allhiddenflag = fm.allhidden();
-    if (state.allhiddenflag && fm.hideall)
-        fm.hideall->setText(state.language == 1 ? QStringLiteral("alle anzeigen")
-                                                : QStringLiteral("show all"));
+    if (m_state.notecount > 0)
+        m_state.activenote = 1;
+    frmmain().updateHideAll();
     if (!unreadAlarms.isEmpty() && !m_exitRequested)
-        prompts().message(appTitle, storetexts::unreadAlarms(unreadAlarms, state.german()));
+        prompts().message(appTitle, storetexts::unreadAlarms(unreadAlarms, m_state.german()));
 }
 
 StoredNote App::storedForm(const Paplet& p) {
@@ -278,7 +259,7 @@ StoredNote App::storedForm(const Paplet& p) {
 }
 
 std::optional<StoredNote> App::liveNote(int n) const {
-    if (Paplet* p = state.note(n))
+    if (Paplet* p = m_notes.note(n))
         return p->deletedflag ? std::nullopt : std::optional(storedForm(*p));
     if (const auto u = m_unloaded.find(n); u != m_unloaded.end())
         return u->second;
@@ -299,16 +280,16 @@ void App::flushJournalAtExit() {
 
 void App::savenotes() {
     // Also the sections an earlier save of this run wrote above today's count: they hold deleted notes.
-    notestore::removeSections(m_store, std::max(state.loadedcount, state.notecount));
+    notestore::removeSections(m_store, std::max(m_state.loadedcount, m_state.notecount));
     int j = 0;
-    for (int i = 1; i <= state.notecount; ++i) {
+    for (int i = 1; i <= m_state.notecount; ++i) {
         if (const std::optional<StoredNote> n = liveNote(i))
             notestore::write(m_store, ++j, *n);
     }
 }
 
 bool App::saveStore() {
-    savesettings(state, m_store, programFolder());
+    savesettings(m_state, m_store, programFolder());
     savenotes();
     m_lastSaveFailed = !m_store.sync();
     if (m_lastSaveFailed)
@@ -329,15 +310,15 @@ bool App::saveAll() {
 }
 
 QString App::saveFailedText() const {
-    return storetexts::saveFailed(m_store, state.german());
+    return storetexts::saveFailed(m_store, m_state.german());
 }
 
 QString App::damagedStoreText() const {
-    return storetexts::damaged(m_store, state.german());
+    return storetexts::damaged(m_store, m_state.german());
 }
 
 QString App::recoveredText(bool saveHadFailed) const {
-    return storetexts::recovered(m_store, saveHadFailed, state.german());
+    return storetexts::recovered(m_store, saveHadFailed, m_state.german());
 }
 
 bool App::exitCommand() {
@@ -349,16 +330,17 @@ bool App::exitCommand() {
         const bool kept = m_journal && m_journal->flush();
         QString outcome;
         if (kept)
-            outcome = state.german() ? QStringLiteral("Trotzdem beenden? Die Änderungen seit dem letzten "
-                                                      "Speichern bleiben erhalten und kommen beim nächsten "
-                                                      "Start von Zovuzor zurück.")
-                                     : QStringLiteral("Exit anyway? The changes since the last save are kept "
-                                                      "and come back the next time Zovuzor starts.");
+            outcome = m_state.german()
+                          ? QStringLiteral("Trotzdem beenden? Die Änderungen seit dem letzten "
+                                           "Speichern bleiben erhalten und kommen beim nächsten "
+                                           "Start von Zovuzor zurück.")
+                          : QStringLiteral("Exit anyway? The changes since the last save are kept "
+                                           "and come back the next time Zovuzor starts.");
         else
-            outcome = state.german() ? QStringLiteral("Trotzdem beenden? Alle Änderungen seit dem letzten "
-                                                      "Speichern gehen dann verloren.")
-                                     : QStringLiteral("Exit anyway? Every change since the last save would "
-                                                      "be lost.");
+            outcome = m_state.german() ? QStringLiteral("Trotzdem beenden? Alle Änderungen seit dem letzten "
+                                                        "Speichern gehen dann verloren.")
+                                       : QStringLiteral("Exit anyway? Every change since the last save would "
+                                                        "be lost.");
         if (prompts().askYesNo(appTitle, saveFailedText() + QStringLiteral("\n\n") + outcome) !=
             Prompts::Answer::Yes)
             return false;
@@ -405,16 +387,18 @@ void App::exitProgram() {
     if (m_journal)
         m_journal->stop();
     // Nothing more happens in the windows that are left: no alarm comes up while the program ends.
-    for (Paplet* p : state.notes)
+    for (Paplet* p : m_notes.windows())
         if (p && p->Timer1)
             p->Timer1->stop();
     QCoreApplication::exit(m_exitStatus);
 }
 
 void App::restoreOnTopNotes() {
-    for (int i = 1; i <= state.notecount; ++i) {
-        Paplet* p = state.note(i);
-        if (p && !p->deletedflag && p->topme && p->isVisible())
+    for (Paplet* p : m_notes.live())
+        if (p->topme && p->isVisible())
             settopmost(p);
-    }
+}
+
+void App::languageApplied() {
+    frmmain().followLanguage();
 }

@@ -1,8 +1,10 @@
 #include "soundoutput.h"
 
 #include <QApplication>
+#include <QAudioDevice>
 #include <QFile>
 #include <QFileInfo>
+#include <QMediaDevices>
 #include <QtEndian>
 #include <vector>
 
@@ -207,4 +209,8 @@ void SystemSound::discardEffect() {
     }
     // May be called from inside the effect's own signal: let it return first.
     effect->deleteLater();
+}
+
+qint32 wavedevices() {
+    return qint32(QMediaDevices::audioOutputs().size());
 }

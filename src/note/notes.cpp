@@ -2,6 +2,8 @@
 
 #include "paplet.h"
 
+Notes::Notes() : m_notes(1) {}
+
 Notes::~Notes() {
     clear();
 }
@@ -15,7 +17,7 @@ void Notes::put(int n, Paplet* p) {
         return;
     if (std::size_t(n) >= m_notes.size())
         m_notes.resize(std::size_t(n) + 1, nullptr);
-    delete m_notes[std::size_t(n)];
+    delete m_notes[std::size_t(n)].data();
     m_notes[std::size_t(n)] = p;
 }
 
@@ -32,10 +34,16 @@ std::vector<Paplet*> Notes::live() const {
     return list;
 }
 
+std::vector<Paplet*> Notes::windows() const {
+    std::vector<Paplet*> list;
+    for (Paplet* p : m_notes)
+        if (p)
+            list.push_back(p);
+    return list;
+}
+
 void Notes::clear() {
-    for (Paplet*& p : m_notes) {
-        delete p;
-        p = nullptr;
-    }
+    for (QPointer<Paplet>& p : m_notes)
+        delete p.data();
     m_notes.assign(1, nullptr);
 }

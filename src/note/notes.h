@@ -1,19 +1,21 @@
 #pragma once
 
+#include <QPointer>
 #include <vector>
 
 class Paplet;
 
 // The note windows by note number; entry 0 holds no note. A deleted note keeps its number for the rest of
-// the run, so that "new" never hands it out again.
+// the run, so that "new" never hands it out again, but not its window: the window goes as soon as the
+// event loop has finished with it, and its entry then reads as none.
 class Notes {
 public:
-    Notes() = default;
+    Notes();
     Notes(const Notes&) = delete;
     Notes& operator=(const Notes&) = delete;
     ~Notes();
 
-    // Note n, deleted or not; null for a number without a window.
+    // Note n, also a deleted one whose window has not gone yet; null for a number without a window.
     Paplet* note(int n) const;
     // Gives note n its window (the table grows as needed); the table owns it from now on.
     void put(int n, Paplet* p);
@@ -21,11 +23,11 @@ public:
     void reset(int count);
     // The notes not deleted, by ascending number.
     std::vector<Paplet*> live() const;
-    // Every window, deleted notes' too.
-    const std::vector<Paplet*>& windows() const { return m_notes; }
+    // Every window there is, deleted notes' too while they last.
+    std::vector<Paplet*> windows() const;
     // Deletes every window (the program ends).
     void clear();
 
 private:
-    std::vector<Paplet*> m_notes{nullptr};
+    std::vector<QPointer<Paplet>> m_notes;
 };

@@ -600,4 +600,8 @@ void Paplet::unloadpaplet() {
     hide();
     s.deletedcount += 1;
     emit deleted(notetag.toInt());
+    // The note's number stays taken (the count of notes keeps it), but its window, widgets, timer and X
+    // resources go: over weeks of short-lived notes they would pile up. Not at once: this may run inside
+    // the window's own mouse handling.
+    deleteLater();
 }

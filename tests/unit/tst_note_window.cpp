@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QStyle>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -375,6 +376,44 @@ private slots:
         // Deleting twice counts once.
         p->unloadpaplet();
         QCOMPARE(t.state().deletedcount, 1);
+    }
+
+    // Notes made and deleted all day long must not pile up: a deleted note gives back its window (and
+    // with it its widgets, timer and X resources) once the event loop is done with it, while its number
+    // stays taken.
+    void deletedNoteGivesBackItsWindow() {
+        TestApp t;
+        t.state().confirmdelete = QStringLiteral("False");
+        FrmMain& fm = t.app->frmmain();
+        Paplet* kept = fm.onAddpapletTriggered();
+        kept->setText(QStringLiteral("kept"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
+
+        for (int i = 0; i < 20; ++i) {
+            Paplet* p = fm.onAddpapletTriggered();
+            QPointer<Paplet> window(p);
+            p->setText(QStringLiteral("short-lived %1").arg(i));
+            p->onImgClosePressed();
+            p->onImgCloseReleased(QPoint(1, 1));
+            QVERIFY(p->deletedflag); // the window lasts until the event loop is done with it
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(window.isNull());
+        }
+        QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+        QCOMPARE(t.state().deletedcount, 20);
+        QCOMPARE(t.state().notecount, 21);
+        QVERIFY(!t.note(2) && !t.note(21));
+        QCOMPARE(fm.tooltip(), QStringLiteral("1 Zovuzor"));
+
+        // Numbers are not handed out again, and only the live notes are saved.
+        Paplet* next = fm.onAddpapletTriggered();
+        QCOMPARE(next->notetag, QStringLiteral("22"));
+        next->setText(QStringLiteral("next"));
+        QVERIFY(t.app->saveAll());
+        QCOMPARE(t.store->read(QStringLiteral("Settings"), QStringLiteral("Total"), QString()),
+                 QStringLiteral("2"));
+        QCOMPARE(fm.listpaplets.keys(), (QList<int>{0, 1, 22}));
     }
 
     void deleteConfirmationByLanguage() {

@@ -83,7 +83,7 @@ private slots:
             QCOMPARE(prompts.asked(), QStringList{message});
             QVERIFY(!second.frmmainLoaded());
             QCOMPARE(second.state().notecount, 1);             // the settings were read first
-            QCOMPARE(int(second.notes().windows().size()), 1); // but no note was made
+            QVERIFY(second.notes().windows().empty()); // but no note was made
         }
         QCOMPARE(fileBytes(first.iniPath()), before);
         QVERIFY(first.prompts.asked().isEmpty());

@@ -122,7 +122,10 @@ void FrmCal::opening() {
     for (int c = 0; c < 7; ++c)
         Label1[dayCells + c]->setText(QString::fromLatin1(german ? germanDays[c] : englishDays[c]));
     const QString prefix = s.text(70, 71);
+    // On Linux a list reads as its entry ("March") and takes its name from a label only, which the month
+    // list has none of: it says what it is in its description.
     cbomonth->setAccessibleName(s.text(245, 255));
+    cbomonth->setAccessibleDescription(cbomonth->accessibleName());
     HScroll1->setAccessibleName(s.text(246, 256));
 
     // The opener passes today or the note's alarm date; anything the calendar cannot show opens on today.

@@ -5,6 +5,8 @@
     a11y.py windows PID                the top-level windows: role and name, one a line
     a11y.py buttons PID WINDOW         the push buttons on show in WINDOW's tool bar: name TAB actions
     a11y.py press PID WINDOW BUTTON    runs the button's first action (its press)
+    a11y.py unnamed PID WINDOW         the controls on show in WINDOW that take the keyboard but have neither
+                                       a name nor a label (exit 1 when there is one)
 
 WINDOW and BUTTON are exact names. Exit status 1 when the program, the window or the button is not there
 (yet): callers poll.
@@ -120,6 +122,26 @@ def bar_buttons(win):
                 yield b
 
 
+def unnamed(acc, path=""):
+    """Controls that take the keyboard with nothing to call them by: no name and no label. A drop-down list
+    reads as its entry, so it must have a label (or say what it is in its description); the entries inside
+    it are left alone."""
+    found = []
+    for child in children(acc):
+        st = child.getState()
+        where = "%s/%s" % (path, child.getRoleName())
+        if st.contains(pyatspi.STATE_FOCUSABLE) and st.contains(pyatspi.STATE_SHOWING):
+            labelled = any(r.getRelationType() == pyatspi.RELATION_LABELLED_BY and
+                           any(r.getTarget(i).getRole() == pyatspi.ROLE_LABEL for i in range(r.getNTargets()))
+                           for r in child.getRelationSet())
+            combo = child.getRole() == pyatspi.ROLE_COMBO_BOX
+            if (combo and not labelled and not child.description) or (not combo and not child.name and not labelled):
+                found.append("%s %r" % (where, child.name))
+        if child.getRole() != pyatspi.ROLE_COMBO_BOX:
+            found += unnamed(child, where)
+    return found
+
+
 def main(argv):
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
@@ -146,6 +168,11 @@ def main(argv):
         for b in bar_buttons(win):
             print("%s\t%s" % (b.name, ",".join(actions(b))))
         return 0
+    if cmd == "unnamed":
+        found = unnamed(win)
+        for f in found:
+            print(f)
+        return 1 if found else 0
     if cmd == "press" and len(argv) > 4:
         for b in bar_buttons(win):
             if b.name == argv[4] and actions(b):

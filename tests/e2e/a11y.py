@@ -5,6 +5,9 @@
     a11y.py windows PID                the top-level windows: role and name, one a line
     a11y.py buttons PID WINDOW         the push buttons on show in WINDOW's tool bar: name TAB actions
     a11y.py press PID WINDOW BUTTON    runs the button's first action (its press)
+    a11y.py click PID WINDOW BUTTON    presses the push button named BUTTON anywhere in WINDOW (a button that
+                                       opens a dialog answers when the dialog has closed: run it in the
+                                       background)
     a11y.py unnamed PID WINDOW         the controls on show in WINDOW that take the keyboard but have neither
                                        a name nor a label (exit 1 when there is one)
 
@@ -122,6 +125,16 @@ def bar_buttons(win):
                 yield b
 
 
+def find(acc, wanted):
+    for child in children(acc):
+        if wanted(child):
+            return child
+        found = find(child, wanted)
+        if found is not None:
+            return found
+    return None
+
+
 def unnamed(acc, path=""):
     """Controls that take the keyboard with nothing to call them by: no name and no label. A drop-down list
     reads as its entry, so it must have a label (or say what it is in its description); the entries inside
@@ -167,6 +180,12 @@ def main(argv):
     if cmd == "buttons":
         for b in bar_buttons(win):
             print("%s\t%s" % (b.name, ",".join(actions(b))))
+        return 0
+    if cmd == "click" and len(argv) > 4:
+        button = find(win, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON and a.name == argv[4])
+        if button is None or not actions(button):
+            return 1
+        button.queryAction().doAction(0)
         return 0
     if cmd == "unnamed":
         found = unnamed(win)

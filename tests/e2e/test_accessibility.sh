@@ -3,7 +3,8 @@
 # A screen reader reads a note through the accessibility bus (AT-SPI): a window named after its caption
 # with three named buttons that have a press action in its caption bar. Pressing roll-up there rolls the
 # note up and roll-down brings it back; typing renames the window; every control of the settings dialog
-# has a name; the alarm window comes up as an alert named with its time, the note's caption in it.
+# has a name; a new note reads the same; the alarm window comes up as an alert named with its time, the
+# note's caption in it.
 source "$(dirname "$0")/lib.sh"
 
 A11Y="/usr/bin/python3 $(dirname "$0")/a11y.py"
@@ -83,6 +84,13 @@ missing=$($A11Y unnamed "$ZPID" Settings) || error "controls of the settings dia
 activate "$dlg"
 xdotool key Escape
 poll 5 gone "$dlg" || fail "Escape did not close the settings dialog"
+
+# A note made while the screen reader listens is read the same way.
+tray_choose "$ZPID" "$MENU_NEW" || fail "could not choose new"
+poll 10 a11y_window "$(printf 'frame\tuntitled')" ||
+    fail "no window named 'untitled' after 'new': $($A11Y windows "$ZPID" | tr '\t\n' ' |')"
+expect_eq "the new note's buttons" "$(printf 'note menu\tPress\nroll up\tPress\ndelete\tPress')" \
+    "$($A11Y buttons "$ZPID" untitled)"
 
 # The alarm of the hidden note: an alert named with its time, the note's caption in it, OK named.
 poll 30 a11y_window "$(printf 'alert\tAlarm %s' "$ALARM_TIME")" ||

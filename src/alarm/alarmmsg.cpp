@@ -1,5 +1,6 @@
 #include "alarmmsg.h"
 
+#include "alarmaccessible.h"
 #include "alarmui.h"
 #include "core/apphost.h"
 #include "platform/windowhelpers.h"
@@ -51,6 +52,7 @@ AlarmMsg::AlarmMsg(AppHost& host, QWidget* parent)
     // Load
     m_host.state().alarmshowing = true;
     centreOnScreen(this);
+    alarmaccessible::makeAlert(*this);
 }
 
 AlarmMsg::~AlarmMsg() {
@@ -134,6 +136,7 @@ void AlarmMsg::onActivationChanged(bool active) {
 void AlarmMsg::showEvent(QShowEvent* e) {
     fitCaption();
     QDialog::showEvent(e);
+    alarmaccessible::announce(*this);
     paintBell(); // the screen, and so the pixel density, is known now
     if (!m_shownOnce && !m_unloaded) {
         // The sound must not wait for the window manager to hand over the focus (it may never do so

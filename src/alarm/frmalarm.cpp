@@ -157,6 +157,11 @@ FrmAlarm::FrmAlarm(AppHost& host, NoteState* note, QWidget* parent)
     Label2 = label("Label2", QString());
     Label4 = label("Label4", QStringLiteral("Alarm:"));
     Label5 = label("Label5", QString());
+    // Each label names the box beside it, for screen readers.
+    Label3->setBuddy(txtpaplet);
+    Label1->setBuddy(txtdate);
+    Label2->setBuddy(txttime);
+    Label4->setBuddy(txtring);
 
     cmdok = button("cmdok", QStringLiteral("OK"));
     cmdok->setDefault(true);
@@ -206,6 +211,7 @@ FrmAlarm::FrmAlarm(AppHost& host, NoteState* note, QWidget* parent)
     Label1->setText(s.text(60, 140));
     Label2->setText(s.text(61, 141));
     Label5->setText(s.text(62, 142));
+    txtring->setAccessibleDescription(Label5->text()); // "Alarm:" 05 "minutes earlier"
     cmdclear->setText(s.text(63, 143));
     cmdcancel->setText(s.text(64, 144));
     mes = s.mes.isEmpty() ? s.text(65, 66) : s.mes;

@@ -32,6 +32,15 @@ const char* const germanMonths[12] = {"Januar", "Februar", "März",      "April"
                                       "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
 const char* const englishDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* const germanDays[7] = {"Son", "Mon", "Die", "Mit", "Don", "Fre", "Sam"};
+
+// A day as a screen reader says it: "7 March 1998", "7. März 1998".
+QString spokenDate(const QDate& d, const QStringList& months, bool german) {
+    const QString month = months.value(d.month() - 1, QString::number(d.month()));
+    return QStringLiteral("%1%2 %3 %4")
+        .arg(d.day())
+        .arg(german ? QStringLiteral(".") : QString(), month)
+        .arg(d.year());
+}
 } // namespace
 
 FrmCal::FrmCal(AppHost& host, QWidget* parent)
@@ -71,6 +80,7 @@ FrmCal::FrmCal(AppHost& host, QWidget* parent)
     HScroll1->setRange(firstYear, lastYear);
     HScroll1->setSingleStep(1);
     HScroll1->setPageStep(1);
+    HScroll1->setFocusPolicy(Qt::TabFocus); // a scroll bar takes no keyboard of its own accord
     connect(HScroll1, &QScrollBar::valueChanged, this, &FrmCal::onHScroll1Changed);
 
     Label1.reserve(44);
@@ -112,6 +122,11 @@ void FrmCal::opening() {
     for (int c = 0; c < 7; ++c)
         Label1[dayCells + c]->setText(QString::fromLatin1(german ? germanDays[c] : englishDays[c]));
     const QString prefix = s.text(70, 71);
+    // On Linux a list reads as its entry ("March") and takes its name from a label only, which the month
+    // list has none of: it says what it is in its description.
+    cbomonth->setAccessibleName(s.text(245, 255));
+    cbomonth->setAccessibleDescription(cbomonth->accessibleName());
+    HScroll1->setAccessibleName(s.text(246, 256));
 
     // The opener passes today or the note's alarm date; anything the calendar cannot show opens on today.
     bool ok = false;
@@ -215,6 +230,15 @@ void FrmCal::updateCursor() {
     const int cursor = hasFocus() ? cursorCell() : -1;
     for (int k = 0; k < dayCells; ++k)
         Label1[k]->setFrameShape(k == cursor ? QFrame::Box : QFrame::NoFrame);
+    // The grid has no control of its own for a screen reader to follow: the window that has the keyboard
+    // tells the day under the cursor.
+    const QDate first = shownFirst();
+    if (first.isValid()) {
+        const QDate day(first.year(), first.month(), std::min(m_cursorDay, first.daysInMonth()));
+        const QString spoken = spokenDate(day, m_host.state().monthnames, m_host.state().german());
+        if (accessibleDescription() != spoken)
+            setAccessibleDescription(spoken);
+    }
 }
 
 void FrmCal::keyPressEvent(QKeyEvent* e) {

@@ -85,6 +85,20 @@ const QHash<int, QString>& table() {
         {232, QStringLiteral("Verzeichnisse:")},
         {233, QStringLiteral("Laufwerke:")},
         {234, QStringLiteral("Abbruch")},
+        {240, QStringLiteral("Notizmenü")},
+        {241, QStringLiteral("einrollen")},
+        {242, QStringLiteral("ausrollen")},
+        {243, QStringLiteral("löschen")},
+        {244, QStringLiteral("Notiztext")},
+        {245, QStringLiteral("Monat")},
+        {246, QStringLiteral("Jahr")},
+        {250, QStringLiteral("note menu")},
+        {251, QStringLiteral("roll up")},
+        {252, QStringLiteral("roll down")},
+        {253, QStringLiteral("delete")},
+        {254, QStringLiteral("note text")},
+        {255, QStringLiteral("month")},
+        {256, QStringLiteral("year")},
     };
     return t;
 }

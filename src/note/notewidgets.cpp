@@ -25,6 +25,7 @@ void CaptionBar::setCaptionText(const QString& text) {
         return;
     m_text = text;
     update();
+    emit captionChanged(m_text);
 }
 
 void CaptionBar::setTextRange(int left, int right) {

@@ -32,6 +32,10 @@ public:
     // to reach `minRatio` on it; unchanged where it does already.
     static QColor legibleBack(const QColor& back, const QColor& fore, double minRatio = 4.5);
 
+signals:
+    // The caption text changed (what a screen reader calls the bar and its note by).
+    void captionChanged(const QString& text);
+
 protected:
     void paintEvent(QPaintEvent* e) override;
 

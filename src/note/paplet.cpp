@@ -1,6 +1,7 @@
 // The note window: its controls, layout, caption, activation, keys and deletion.
 #include "paplet.h"
 
+#include "noteaccessible.h"
 #include "notewidgets.h"
 
 #include "core/apphost.h"
@@ -125,6 +126,7 @@ Paplet::Paplet(AppHost& host) : QWidget(nullptr, Qt::Window | Qt::FramelessWindo
     layoutNote();
     keepOutOfTaskbar(this);
     txtpaplet->setFocus();
+    NoteAccessibility::attach(*this, [this] { return m_host.state().german(); });
 }
 
 Paplet::~Paplet() = default;

@@ -86,12 +86,12 @@ FrmFont::FrmFont(SettingsHost& host, FrmSet* owner, QWidget* parent)
     top->addLayout(buttons);
     top->setSizeConstraint(QLayout::SetFixedSize);
 
-    // The font list first, as designed.
-    QWidget::setTabOrder(cbofonts, cmdcancel);
-    QWidget::setTabOrder(cmdcancel, cmdok);
-    QWidget::setTabOrder(cmdok, chkbold);
+    // The font list first, as designed; Tab goes on as the controls are laid out.
+    QWidget::setTabOrder(cbofonts, cboftsize);
+    QWidget::setTabOrder(cboftsize, chkbold);
     QWidget::setTabOrder(chkbold, chkitalic);
-    QWidget::setTabOrder(chkitalic, cboftsize);
+    QWidget::setTabOrder(chkitalic, cmdok);
+    QWidget::setTabOrder(cmdok, cmdcancel);
     cbofonts->setFocus();
 
     connect(cmdok, &QPushButton::clicked, this, &FrmFont::onCmdokClicked);

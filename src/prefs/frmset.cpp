@@ -137,6 +137,12 @@ void FrmSet::buildControls() {
     for (QPushButton* b : {cmdfont, cmdwave, cmdok, cmdcancel})
         b->setAutoDefault(false);
     cmdok->setDefault(true);
+    // Each label names the control beside it, for screen readers.
+    Label1->setBuddy(cbobackcolor);
+    Label2->setBuddy(cboforecolor);
+    Label3->setBuddy(lblfont);
+    Label5->setBuddy(cbolang);
+    Label4->setBuddy(lblwave);
 
     // Arranged as designed: colours and font above, language and sound below, the two buttons at the foot.
     auto* g1 = new QGridLayout(Frame1);
@@ -173,17 +179,18 @@ void FrmSet::buildControls() {
     lblwave->setMinimumWidth(fontMetrics().averageCharWidth() * 28);
     cbolang->setMinimumWidth(cbobackcolor->sizeHint().width());
 
-    // OK first, so that it has the focus when the dialog opens.
+    // OK has the focus when the dialog opens; from there Tab goes round the controls as they are laid out,
+    // top to bottom and left to right, and back to OK.
     QWidget::setTabOrder(cmdok, cmdcancel);
     QWidget::setTabOrder(cmdcancel, cbobackcolor);
     QWidget::setTabOrder(cbobackcolor, cboforecolor);
-    QWidget::setTabOrder(cboforecolor, cmdfont);
+    QWidget::setTabOrder(cboforecolor, lblfont);
+    QWidget::setTabOrder(lblfont, cmdfont);
     QWidget::setTabOrder(cmdfont, cbolang);
-    QWidget::setTabOrder(cbolang, cmdwave);
-    QWidget::setTabOrder(cmdwave, chkconfirm);
-    QWidget::setTabOrder(chkconfirm, chkrwave);
-    QWidget::setTabOrder(chkrwave, lblfont);
-    QWidget::setTabOrder(lblfont, lblwave);
+    QWidget::setTabOrder(cbolang, lblwave);
+    QWidget::setTabOrder(lblwave, cmdwave);
+    QWidget::setTabOrder(cmdwave, chkrwave);
+    QWidget::setTabOrder(chkrwave, chkconfirm);
     cmdok->setFocus();
 
     connect(cbobackcolor, &QComboBox::activated, this, &FrmSet::onCbobackcolorActivated);

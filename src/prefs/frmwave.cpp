@@ -211,6 +211,9 @@ FrmWave::FrmWave(AppHost& host, FrmSet* owner, QWidget* parent)
         Label3->setText(getresstring(233));
         cmdcancel->setText(getresstring(234));
     }
+    // The lists read as their labels say (a list does not take its name from a buddy).
+    File1->setAccessibleName(Label1->text());
+    Dir1->setAccessibleName(Label2->text());
     setDirectory(QDir::currentPath());
     adjustSize();
     centreOnScreen(this);
@@ -300,6 +303,7 @@ void FrmWave::showFilesOf(const QString& dir) {
     // Another folder means no file is chosen any more: OK waits for the next click on a file.
     cmdok->setEnabled(false);
     lblrefusal->clear();
+    File1->setAccessibleDescription(QString());
     const QFileInfo info(dir);
     if (info.isDir()) {
         if (File1->model() != fileModel) {
@@ -327,6 +331,8 @@ bool FrmWave::acceptChoice(const QString& path, const QString& name) {
     cmdok->setEnabled(problem == WaveProblem::None);
     lblrefusal->setText(problem == WaveProblem::None ? QString()
                                                      : refusalText(name, problem, m_host.state().german()));
+    // Said with the file list, where the keyboard is when a file is chosen.
+    File1->setAccessibleDescription(lblrefusal->text());
     return problem == WaveProblem::None;
 }
 

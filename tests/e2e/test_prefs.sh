@@ -27,8 +27,8 @@ dlg=$(wait_titled "$ZPID" '^Settings$' 10) || fail "the second item did not open
 poll 5 has_state "$dlg" ABOVE || fail "the settings dialog is not on top"
 screenshot settings-en
 activate "$dlg" || fail "the settings dialog does not take the focus"
-# focus starts on OK; the tab order runs OK, Cancel, background, foreground, Font..., language
-xdotool key --delay 80 Tab Tab Tab Tab Tab Down
+# focus starts on OK; the tab order runs OK, Cancel, background, foreground, the font, Font..., language
+xdotool key --delay 80 Tab Tab Tab Tab Tab Tab Down
 poll 5 titled "$dlg" '^Einstellungen$' || fail "choosing Deutsch did not turn the dialog German (title '$(win_title "$dlg")')"
 screenshot settings-de
 xdotool key Return

@@ -88,6 +88,21 @@ private slots:
         QTest::newRow("232") << 232 << QStringLiteral("Verzeichnisse:");
         QTest::newRow("233") << 233 << QStringLiteral("Laufwerke:");
         QTest::newRow("234") << 234 << QStringLiteral("Abbruch");
+        // What a screen reader calls the caption bar's buttons, the note's text and the calendar's lists.
+        QTest::newRow("240") << 240 << QStringLiteral("Notizmenü");
+        QTest::newRow("241") << 241 << QStringLiteral("einrollen");
+        QTest::newRow("242") << 242 << QStringLiteral("ausrollen");
+        QTest::newRow("243") << 243 << QStringLiteral("löschen");
+        QTest::newRow("244") << 244 << QStringLiteral("Notiztext");
+        QTest::newRow("245") << 245 << QStringLiteral("Monat");
+        QTest::newRow("246") << 246 << QStringLiteral("Jahr");
+        QTest::newRow("250") << 250 << QStringLiteral("note menu");
+        QTest::newRow("251") << 251 << QStringLiteral("roll up");
+        QTest::newRow("252") << 252 << QStringLiteral("roll down");
+        QTest::newRow("253") << 253 << QStringLiteral("delete");
+        QTest::newRow("254") << 254 << QStringLiteral("note text");
+        QTest::newRow("255") << 255 << QStringLiteral("month");
+        QTest::newRow("256") << 256 << QStringLiteral("year");
     }
     void everyEntry() {
         QFETCH(int, id);
@@ -95,7 +110,7 @@ private slots:
         QTEST(getresstring(id), "text");
     }
 
-    // Nothing beyond the table: 80 entries, every other identifier is absent.
+    // Nothing beyond the table: 94 entries, every other identifier is absent.
     void nothingElse() {
         int found = 0;
         for (int id = -10; id < 1000; ++id) {
@@ -104,7 +119,7 @@ private slots:
             else
                 QCOMPARE(getresstring(id), QString());
         }
-        QCOMPARE(found, 80);
+        QCOMPARE(found, 94);
     }
 };
 

@@ -22,7 +22,7 @@ EOF2
 # x_windows PID: the X windows the program's connection holds now (the X-Resource extension's count)
 x_windows() {
     xrestop -b -m 1 2>/dev/null | awk -v pid="$1" '
-        /^[0-9]+ - / { cur = ""; if (match($0, /PID: *[0-9]+/)) { cur = substr($0, RSTART + 5); sub(/ .*/, "", cur); sub(/^ */, "", cur) } }
+        /^[0-9]+ - / { cur = ""; if (match($0, /PID: *[0-9]+/)) { cur = substr($0, RSTART, RLENGTH); gsub(/[^0-9]/, "", cur) } }
         $1 == "windows" && cur == pid { print $3; exit }'
 }
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }

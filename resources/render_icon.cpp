@@ -2,16 +2,17 @@
 //
 //   zovuzor-render-icon SIZE OUT.png DRAWING.svg...
 //
-// The drawings are pixel art, each on its own grid (16, 22 and 32 pixels). Each is drawn at a whole-number
-// scale, centred, so that every line stays on the pixel grid. A size gets, of the drawings that fill at
-// least seven eighths of it that way, the one scaled least (the finest lines and the most detail): 24 px is
-// the 22 px drawing with a pixel of margin, 48 px the 22 px drawing at twice its size, 64 px and up the
-// 32 px drawing.
+// The drawings are pixel art, each on its own grid (16, 20, 22, 24 and 32 pixels). A size gets the same
+// drawing at the same whole-number scale as the running program's icon (tray/icongrid.h), so that every
+// line stays on the pixel grid: 48 px is the 24 px drawing at twice its size, 64 px the 32 px one.
+#include "tray/icongrid.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QString>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -22,14 +23,6 @@ struct Drawing {
     std::unique_ptr<QSvgRenderer> renderer;
     int grid = 0;
 };
-
-int scale(int size, int grid) {
-    return size / grid;
-}
-
-bool fills(int size, int grid) {
-    return scale(size, grid) * grid * 8 >= size * 7;
-}
 
 int fail(const QString& message) {
     std::fprintf(stderr, "zovuzor-render-icon: %s\n", qPrintable(message));
@@ -56,20 +49,20 @@ int main(int argc, char* argv[]) {
         drawings.push_back(std::move(d));
     }
 
-    const Drawing* best = nullptr;
-    for (const Drawing& d : drawings) {
-        if (fills(size, d.grid) && (!best || scale(size, d.grid) < scale(size, best->grid)))
-            best = &d;
-    }
-    if (!best)
-        return fail(QStringLiteral("no drawing fills %1 px at a whole-number scale").arg(size));
-    const int extent = scale(size, best->grid) * best->grid;
+    std::vector<int> grids;
+    for (const Drawing& d : drawings)
+        grids.push_back(d.grid);
+    const std::optional<IconGridChoice> choice = iconGridFor(size, grids);
+    if (!choice)
+        return fail(QStringLiteral("no drawing fits %1 px").arg(size));
+    const Drawing& best = *std::find_if(drawings.begin(), drawings.end(),
+                                        [&](const Drawing& d) { return d.grid == choice->grid; });
 
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    const int margin = (size - extent) / 2;
-    best->renderer->render(&painter, QRectF(margin, margin, extent, extent));
+    best.renderer->render(&painter,
+                          QRectF(choice->margin, choice->margin, choice->extent(), choice->extent()));
     painter.end();
     if (!image.save(out, "PNG"))
         return fail(QStringLiteral("cannot write %1").arg(out));

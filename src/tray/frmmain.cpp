@@ -11,6 +11,7 @@
 #include "platform/windowhelpers.h"
 #include "prefs/frmset.h"
 #include "programicon.h"
+#include "traymenufollower.h"
 #include "traynotice.h"
 #include "trayowner.h"
 
@@ -75,6 +76,8 @@ FrmMain::FrmMain(TrayOwner& owner) : m_owner(owner) {
     loadlanguagedetails();
     s.deletedcount = 0;
     hide();
+    // The notes are still loading: the exported items are inert until start-up is done.
+    scheduleMenuRefresh();
 }
 
 FrmMain::~FrmMain() = default;
@@ -87,7 +90,7 @@ QSystemTrayIcon* FrmMain::makeTrayIcon(TrayKind kind, const QString& tip) {
     // widget whose mouse handler emits the signal.
     connect(tray, &QSystemTrayIcon::activated, this, &FrmMain::onTrayActivated, Qt::QueuedConnection);
     m_trayKind = kind;
-    m_doubleClick.reset();
+    recogniseHost(kind);
     // A StatusNotifierItem host draws the menu itself from what the icon exports over D-Bus; it reads where
     // the menu is when the icon registers, so the menu is handed over before the icon is shown. The X11
     // tray would pop up a menu it was given on its own at the right button's press, next to the one the
@@ -95,6 +98,12 @@ QSystemTrayIcon* FrmMain::makeTrayIcon(TrayKind kind, const QString& tip) {
     if (kind == TrayKind::StatusNotifier)
         tray->setContextMenu(papletmenu);
     return tray;
+}
+
+void FrmMain::recogniseHost(TrayKind kind) {
+    m_doubleClick.setActivateMeans(kind == TrayKind::StatusNotifier
+                                       ? trayhost::activateMeans(trayhost::watcherOwner())
+                                       : ActivateMeans::Click);
 }
 
 void FrmMain::replaceTrayIcon(TrayKind kind) {
@@ -141,21 +150,7 @@ void FrmMain::runTrayCommand(const std::function<void()>& command) {
 }
 
 void FrmMain::scheduleMenuRefresh() {
-    if (m_menuRefreshPending)
-        return;
-    m_menuRefreshPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_menuRefreshPending = false;
-        prepareTrayMenu();
-    });
-}
-
-bool FrmMain::eventFilter(QObject* watched, QEvent* e) {
-    // The alarm watch disables the tray menu when an alarm comes up and the alarm window enables it again
-    // just before it closes: the exported items follow once that is done.
-    if (watched == papletmenu && e->type() == QEvent::EnabledChange)
-        scheduleMenuRefresh();
-    return QWidget::eventFilter(watched, e);
+    m_menuFollower->schedule();
 }
 
 void FrmMain::buildMenus() {
@@ -186,12 +181,8 @@ void FrmMain::buildMenus() {
     trayCommand(addpaplet, &FrmMain::onAddpapletTriggered);
     trayCommand(exitpaplets, &FrmMain::onExitpapletsTriggered);
     connect(papletmenu, &QMenu::aboutToShow, this, &FrmMain::prepareTrayMenu);
-    papletmenu->installEventFilter(this);
-    // A modal dialog that closes frees the tray commands again.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
-        if (m_trayKind == TrayKind::StatusNotifier)
-            scheduleMenuRefresh();
-    });
+    m_menuFollower = new TrayMenuFollower(
+        papletmenu, [this] { prepareTrayMenu(); }, this);
 
     actpaplet = new QMenu(QStringLiteral("active Paplet"), this);
     actpaplet->setObjectName(QStringLiteral("actpaplet"));
@@ -239,8 +230,7 @@ void FrmMain::modifytooltip(qint16 stnumber) {
         m_tray->setToolTip(QString::number(stnumber) + QStringLiteral(" Zovuzor"));
     // The live notes changed: "hide all" and "save all" follow at once for a host that does not announce
     // each opening of the menu.
-    if (m_trayKind == TrayKind::StatusNotifier)
-        scheduleMenuRefresh();
+    scheduleMenuRefresh();
 }
 
 void FrmMain::followLanguage() {
@@ -322,7 +312,8 @@ void FrmMain::onTrayActivated(QSystemTrayIcon::ActivationReason reason) {
         onPapletaboutTriggered();
         break;
     case QSystemTrayIcon::Trigger:
-        // A single click does nothing; a StatusNotifierItem host reports a double click as two of them.
+        // A single click does nothing; a StatusNotifierItem host reports a double click as two of them, or
+        // GNOME Shell's as one.
         if (m_trayKind == TrayKind::StatusNotifier && m_doubleClick.click())
             onPapletaboutTriggered();
         break;

@@ -14,6 +14,7 @@ class QMenu;
 class Paplet;
 class FrmAlarm;
 class NoTrayNotice;
+class TrayMenuFollower;
 
 // The hidden main window: the tray icon and its tip, the tray menu and the active-note menu with the
 // commands behind them. It makes the note windows and keeps the note list in the tray menu in step with
@@ -112,7 +113,6 @@ public:
 protected:
     // The system closing the main window (the session ends) takes the exit path.
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildMenus();
@@ -121,12 +121,13 @@ private:
     void scheduleMenuRefresh();
     void showHideAllCaption();
     void setTopitCaption(const Paplet* p);
+    void recogniseHost(TrayKind kind);
 
     TrayOwner& m_owner;
     QSystemTrayIcon* m_tray = nullptr;
     TrayKind m_trayKind = TrayKind::XEmbed;
     TrayDoubleClick m_doubleClick;
     NoTrayNotice* m_noTrayNotice = nullptr;
-    bool m_menuRefreshPending = false;
+    TrayMenuFollower* m_menuFollower = nullptr;
     bool m_unloaded = false;
 };

@@ -1,5 +1,7 @@
 #include "programicon.h"
 
+#include "icongrid.h"
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
@@ -7,30 +9,29 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
+#include <array>
 #include <map>
 
 namespace {
+// The grids the icon is drawn on (resources/icons/app): the sizes trays and title bars use most.
+constexpr std::array grids{16, 20, 22, 24, 32};
+
 QString drawing(int grid) {
     return grid == 32 ? QStringLiteral(":/icons/app/zovuzor.svg")
                       : QStringLiteral(":/icons/app/zovuzor-%1.svg").arg(grid);
 }
 
-// The drawing whose pixel grid fits the size: an exact multiple first, else the nearest smaller grid.
-QString drawingFor(int size) {
-    for (int grid : {32, 22, 16})
-        if (size % grid == 0)
-            return drawing(grid);
-    return drawing(size < 22 ? 16 : size < 32 ? 22 : 32);
-}
-
 QPixmap drawn(int size) {
-    QSvgRenderer renderer(drawingFor(size));
+    const std::optional<IconGridChoice> choice = iconGridFor(size, grids);
+    if (!choice)
+        return {};
+    QSvgRenderer renderer(drawing(choice->grid));
     if (!renderer.isValid())
         return {};
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
     QPainter painter(&pm);
-    renderer.render(&painter, QRectF(0, 0, size, size));
+    renderer.render(&painter, QRectF(choice->margin, choice->margin, choice->extent(), choice->extent()));
     return pm;
 }
 
@@ -58,7 +59,8 @@ public:
     }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
         QList<QSize> sizes;
-        for (int size : {16, 20, 22, 24, 32, 40, 44, 48, 64, 96, 128, 256})
+        // What panels ask for at 100 % and 200 %, all of them drawn to the pixel grid.
+        for (int size : {16, 20, 22, 24, 32, 40, 44, 48, 64, 80, 96, 128, 256})
             sizes << QSize(size, size);
         return sizes;
     }

@@ -20,7 +20,14 @@ void TrayDoubleClick::setClock(MsClock clock) {
     m_firstClick.reset();
 }
 
+void TrayDoubleClick::setActivateMeans(ActivateMeans means) {
+    m_means = means;
+    m_firstClick.reset();
+}
+
 bool TrayDoubleClick::click() {
+    if (m_means == ActivateMeans::DoubleClick)
+        return true;
     const qint64 now = m_clock();
     // The desktop's setting, read at each click: it may change while the program runs.
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();

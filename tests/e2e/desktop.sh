@@ -2,12 +2,14 @@
 # Runs one command inside a private headless desktop of the kind Zovuzor's tray icon and note windows live
 # on. By default: Xvfb, the openbox window manager and trayer as the system tray (XEmbed), no session bus.
 #
-#   usage: desktop.sh [--display N] [--size WxH] [--no-tray | --sni] [--bus] [--wayland] -- command [args...]
+#   usage: desktop.sh [--display N] [--size WxH] [--no-tray | --sni | --lxqt] [--bus] [--wayland] -- command [args...]
 #
 #   --no-tray   no notification area at all (a bare window manager)
 #   --sni       a private session bus and an XFCE panel (xfce4-panel with its default layout) in place of
 #               trayer: its notification area hosts StatusNotifierItem icons over D-Bus, as the panels of
 #               KDE Plasma, XFCE, LXQt, MATE and GNOME with the AppIndicator extension do
+#   --lxqt      like --sni, with LXQt's panel (lxqt-panel, its default layout: a bottom panel) in place of
+#               the XFCE panel, and XDG_CURRENT_DESKTOP=LXQt as an LXQt session has it
 #   --bus       a private session bus (--sni has one anyway); with --no-tray this is GNOME without the
 #               AppIndicator extension. A test can start the XFCE panel later (start_panel in lib.sh).
 #   --wayland   a headless Wayland compositor (weston) with XWayland in place of Xvfb and openbox; the
@@ -20,12 +22,15 @@
 # started behind our back. QT_QPA_PLATFORM is not set: the program chooses its platform itself. Everything
 # is stopped by PID afterwards, and the script exits with the command's status.
 #
-# The command gets DESKTOP_WORK (a private folder), DESKTOP_TRAY (xembed, sni or none) and DESKTOP_TRAY_PID.
+# The command gets DESKTOP_WORK (a private folder), DESKTOP_TRAY (xembed, sni or none), DESKTOP_TRAY_PID,
+# and with a StatusNotifierItem panel DESKTOP_PANEL (xfce or lxqt) and DESKTOP_PANEL_STRIP ("Y HEIGHT": the
+# rows of the screen the panel covers, where the icon is drawn).
 set -u
 
-usage="usage: $0 [--display N] [--size WxH] [--no-tray | --sni] [--bus] [--wayland] -- command [args...]"
+usage="usage: $0 [--display N] [--size WxH] [--no-tray | --sni | --lxqt] [--bus] [--wayland] -- command [args...]"
 disp_start=91
 tray=xembed
+panel=
 bus=0
 wayland=0
 size=1280x1024
@@ -33,7 +38,8 @@ while [ $# -gt 0 ]; do
     case "$1" in
         --display) disp_start=$2; shift 2 ;;
         --no-tray) tray=none; shift ;;
-        --sni) tray=sni; bus=1; shift ;;
+        --sni) tray=sni; panel=xfce; bus=1; shift ;;
+        --lxqt) tray=sni; panel=lxqt; bus=1; shift ;;
         --bus) bus=1; shift ;;
         --wayland) wayland=1; shift ;;
         --size) size=$2; shift 2 ;;
@@ -136,7 +142,7 @@ need xprop python3
 if [ $wayland = 1 ]; then need weston Xwayland; else need Xvfb openbox; fi
 case $tray in
     xembed) need trayer ;;
-    sni) need xfce4-panel ;;
+    sni) if [ "$panel" = lxqt ]; then need lxqt-panel; else need xfce4-panel; fi ;;
 esac
 [ $bus = 1 ] && need dbus-daemon dbus-send
 
@@ -242,9 +248,29 @@ case $tray in
         wait_for 10 "trayer (pid $tray_pid)" "$tray_pid" sel_owned _NET_SYSTEM_TRAY_S0 || exit 1
         ;;
     sni)
-        XDG_CONFIG_HOME=$panel_config xfce4-panel >"$work/panel.log" 2>&1 &
-        tray_pid=$!
-        wait_for 60 "xfce4-panel (pid $tray_pid)" "$tray_pid" sni_host || exit 1
+        if [ "$panel" = lxqt ]; then
+            # without /usr/share among the configuration folders the panel finds none of its plugins
+            export XDG_CURRENT_DESKTOP=LXQt
+            XDG_CONFIG_HOME=$panel_config XDG_CONFIG_DIRS=/etc:/etc/xdg:/usr/share lxqt-panel \
+                >"$work/panel.log" 2>&1 &
+            tray_pid=$!
+            wait_for 60 "lxqt-panel (pid $tray_pid)" "$tray_pid" sni_host || exit 1
+            # the panel's window: "LXQt Panel", along the bottom edge
+            lxqt_strip() {
+                xwininfo -name "LXQt Panel" 2>/dev/null | awk '
+                    /Absolute upper-left Y:/ {y=$4} /Height:/ {h=$2} /Map State: IsViewable/ {v=1}
+                    END {if (!v || h < 8) exit 1; print y, h}'
+            }
+            wait_for 10 "the LXQt panel's window" "$tray_pid" lxqt_strip || exit 1
+            export DESKTOP_PANEL_STRIP
+            DESKTOP_PANEL_STRIP=$(lxqt_strip)
+        else
+            XDG_CONFIG_HOME=$panel_config xfce4-panel >"$work/panel.log" 2>&1 &
+            tray_pid=$!
+            wait_for 60 "xfce4-panel (pid $tray_pid)" "$tray_pid" sni_host || exit 1
+            export DESKTOP_PANEL_STRIP="0 26" # the default layout's top panel
+        fi
+        export DESKTOP_PANEL=$panel
         ;;
 esac
 export DESKTOP_TRAY=$tray DESKTOP_TRAY_PID=$tray_pid

@@ -547,7 +547,8 @@ tray_double_click() {
 
 # ---- the StatusNotifierItem tray (desktop.sh --sni): the XFCE panel draws the icon and its menu ---------
 
-E2E_PANEL_HEIGHT=26 # the default layout's top panel
+# the rows of the screen the panel covers ("Y HEIGHT", from desktop.sh); XFCE's default top panel
+read -r E2E_PANEL_Y E2E_PANEL_HEIGHT <<<"${DESKTOP_PANEL_STRIP:-0 26}"
 
 # dbus_call DEST PATH INTERFACE.METHOD [ARG...]: call a method on the session bus; prints the reply's
 # values as a JSON array (ARGs as dbus-send takes them: string:..., int32:..., array:string:...)
@@ -606,7 +607,7 @@ sni_icon_point() {
     sni_item "$1" >/dev/null || return 1
     local width
     read -r width _ <<<"$(screen_size)"
-    import -window root png:- 2>/dev/null | convert png:- -crop "${width}x$E2E_PANEL_HEIGHT+0+0" +repage ppm:- |
+    import -window root png:- 2>/dev/null | convert png:- -crop "${width}x$E2E_PANEL_HEIGHT+0+$E2E_PANEL_Y" +repage ppm:- |
         python3 -c '
 import sys
 data = sys.stdin.buffer.read()
@@ -631,7 +632,7 @@ for x in cols[1:]:
 ys = [y for x in patch for y in yellow[x]]
 if len(ys) < 20:
     sys.exit(1)
-print((min(patch) + max(patch)) // 2, (min(ys) + max(ys)) // 2)'
+print((min(patch) + max(patch)) // 2, int(sys.argv[1]) + (min(ys) + max(ys)) // 2)' "$E2E_PANEL_Y"
 }
 
 # panel_menus: the popup menus the panel has open: mapped override-redirect windows of the menu type that

@@ -9,9 +9,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 sni=0
 [ "${DESKTOP_TRAY:-xembed}" = sni ] && sni=1
+# the alarm part takes up to 20 s (the note's first alarm tick): a test may leave it out
+alarm=${TRAY_ALARM:-$sni}
 notes=2
 alarm_note=
-if [ $sni = 1 ]; then
+if [ "$alarm" = 1 ]; then
     # a hidden note whose alarm is due: it comes up at the note's first alarm tick (within 20 s)
     avoid_midnight
     alarm_texts 60
@@ -71,16 +73,20 @@ screenshot tray
 if [ $sni = 1 ]; then
     # the icon lives in the panel only: Qt made no X11 tray window besides it
     [ -z "$(tray_icon "$ZPID")" ] || fail "an X11 tray icon exists besides the StatusNotifierItem"
-    alarm=$(wait_titled "$ZPID" '^Alarm ' 40) || fail "the due alarm did not come up"
+fi
+if [ "$alarm" = 1 ]; then
+    alarm_win=$(wait_titled "$ZPID" '^Alarm ' 40) || fail "the due alarm did not come up"
     poll 5 menu_all_inert || fail "items of the exported menu are enabled while the alarm shows:
 $(sni_menu "$ZPID")"
     # the panel still draws the menu, with every item greyed
     open_tray_menu "$ZPID" >/dev/null || fail "the panel does not show the menu during the alarm"
     screenshot menu-during-alarm
     menu_keys "$ZPID" Escape || fail "Escape does not close the panel's menu"
-    activate "$alarm" || fail "the alarm window does not take the focus"
+    activate "$alarm_win" || fail "the alarm window does not take the focus"
     xdotool key Return
-    poll 5 gone "$alarm" || fail "Return does not close the alarm window"
+    poll 5 gone "$alarm_win" || fail "Return does not close the alarm window"
+fi
+if [ $sni = 1 ]; then
     expected="über Zovuzor...
 Einstellungen...
 ---
@@ -91,13 +97,18 @@ neu
 keine Zovuzor (disabled) (hidden)
 first note [x]
 hidden note [ ]
-dentist [x]
----
+${alarm_note:+dentist [x]
+}---
 _Beenden"
-    poll 5 menu_is "$expected" || fail "the exported menu after the alarm:
+    poll 5 menu_is "$expected" || fail "the exported menu:
 $(sni_menu "$ZPID")
 expected:
 $expected"
+    # this panel sends one activation for each left click: one alone is no double click
+    dbus_call "$(sni_item "$ZPID")" /StatusNotifierItem org.kde.StatusNotifierItem.Activate int32:0 int32:0 >/dev/null ||
+        fail "could not call Activate"
+    sleep 1 # well past the double-click interval
+    [ -z "$(find_titled "$ZPID" '^über Zovuzor\.\.\.$')" ] || fail "one Activate opened the about box"
 fi
 
 # "new" from the menu the tray shows
@@ -133,6 +144,6 @@ expect_eq "the language after exit" 1 "$(ini_get Settings language)"
 expect_eq "note 1's text" "first note" "$(ini_get 'Paplet 1' text)"
 expect_eq "the hidden note stays hidden" False "$(ini_get 'Paplet 2' visible)"
 expect_eq "the new note is saved shown" True "$(ini_get "Paplet $((notes + 1))" visible)"
-[ $sni = 0 ] || expect_eq "the alarm note has rung" True "$(ini_get 'Paplet 3' hasrung)"
+[ -z "$alarm_note" ] || expect_eq "the alarm note has rung" True "$(ini_get 'Paplet 3' hasrung)"
 
 expect_quiet_log

@@ -502,26 +502,54 @@ private slots:
         QCOMPARE(opened, QStringLiteral("about"));
     }
 
+    // Every size a panel may ask for, at 100 % and 200 %, is drawn to the pixel grid: across the middle of
+    // the icon every pixel is one of the drawing's own colours or clear, never a blend of two (which is
+    // what a drawing scaled by a fraction gives), and the sheet fills most of the width.
     void programIconIsCrisp_data() {
         QTest::addColumn<int>("size");
-        QTest::addColumn<int>("edge"); // first opaque column of the sheet's left edge
-        QTest::newRow("16") << 16 << 2;
-        QTest::newRow("22") << 22 << 3;
-        QTest::newRow("32") << 32 << 5;
-        QTest::newRow("22 at 200%") << 44 << 6;
-        QTest::newRow("32 at 200%") << 64 << 10;
+        for (int size : {16, 20, 22, 24, 32, 40, 48, 64}) {
+            QTest::addRow("%d", size) << size;
+            QTest::addRow("%d at 200%%", size) << 2 * size;
+        }
+        QTest::newRow("96") << 96;
+        QTest::newRow("128") << 128;
+        // sizes that are no multiple of a drawing's grid: a whole-scaled one with a margin
+        QTest::newRow("18") << 18;
+        QTest::newRow("26") << 26;
+        QTest::newRow("36") << 36;
     }
     void programIconIsCrisp() {
         QFETCH(int, size);
-        QFETCH(int, edge);
         const QImage img = programIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(img.size(), QSize(size, size));
+        const QList<QRgb> own = {qRgb(0xff, 0xe4, 0x5c), qRgb(0x7a, 0x5c, 0x00), qRgb(0x8c, 0x7a, 0x3a)};
+        auto crisp = [&](int x, int y) {
+            const QRgb p = img.pixel(x, y);
+            return qAlpha(p) == 0 || (qAlpha(p) == 255 && own.contains(p | 0xff000000));
+        };
         const int mid = size / 2;
-        QCOMPARE(qAlpha(img.pixel(edge - 1, mid)), 0);
-        QCOMPARE(qAlpha(img.pixel(edge, mid)), 255);
-        // the sheet is yellow paper
-        const QColor paper = img.pixelColor(edge + 2, mid);
-        QVERIFY2(paper.red() > 200 && paper.green() > 180 && paper.blue() < 140, qPrintable(paper.name()));
+        int firstOpaque = -1;
+        int lastOpaque = -1;
+        for (int i = 0; i < size; ++i) {
+            QVERIFY2(
+                crisp(i, mid),
+                qPrintable(QStringLiteral("(%1,%2) is %3").arg(i).arg(mid).arg(img.pixel(i, mid), 8, 16)));
+            QVERIFY2(
+                crisp(mid, i),
+                qPrintable(QStringLiteral("(%1,%2) is %3").arg(mid).arg(i).arg(img.pixel(mid, i), 8, 16)));
+            if (qAlpha(img.pixel(i, mid)) == 255) {
+                lastOpaque = i;
+                if (firstOpaque < 0)
+                    firstOpaque = i;
+            }
+        }
+        QVERIFY2((lastOpaque - firstOpaque + 1) * 5 >= size * 3,
+                 qPrintable(QString::number(lastOpaque - firstOpaque + 1)));
+        // the sheet is yellow paper inside its outline
+        bool paper = false;
+        for (int x = firstOpaque; x <= lastOpaque; ++x)
+            paper = paper || img.pixel(x, mid) == qRgb(0xff, 0xe4, 0x5c);
+        QVERIFY(paper);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "about/frmabout.h"
 #include "tray/traydoubleclick.h"
 #include "tray/trayhost.h"
+#include "tray/traymenufollower.h"
 #include "tray/traynotice.h"
 
 #include <QDialog>
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 // The tray menu as a StatusNotifierItem host gets it: every item with its caption, check mark, enabled and
@@ -80,28 +82,84 @@ struct DoubleClickInterval {
 class TestTrayHosts : public QObject {
     Q_OBJECT
 private slots:
+    // Which host sends one activation for a double click: GNOME Shell, known by the connection that keeps
+    // the StatusNotifierWatcher (it also owns org.gnome.Shell) or by its process name.
+    void activateMeansPerHost_data() {
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<QString>("gnomeShell"); // owner of org.gnome.Shell
+        QTest::addColumn<bool>("oneForDouble");
+        QTest::newRow("GNOME Shell") << ":1.5"
+                                     << "gnome-shell"
+                                     << ":1.5" << true;
+        QTest::newRow("GNOME Shell, process out of sight") << ":1.5"
+                                                           << ""
+                                                           << ":1.5" << true;
+        QTest::newRow("GNOME Shell, org.gnome.Shell not yet taken") << ":1.5"
+                                                                    << "gnome-shell"
+                                                                    << "" << true;
+        QTest::newRow("XFCE panel") << ":1.9"
+                                    << "panel-6-systray"
+                                    << "" << false;
+        QTest::newRow("KDE Plasma") << ":1.9"
+                                    << "kded5"
+                                    << "" << false;
+        QTest::newRow("LXQt panel") << ":1.9"
+                                    << "lxqt-panel"
+                                    << "" << false;
+        QTest::newRow("MATE panel") << ":1.9"
+                                    << "mate-panel"
+                                    << "" << false;
+        // another desktop's watcher while GNOME Shell runs without the extension
+        QTest::newRow("kded beside GNOME Shell") << ":1.9"
+                                                 << "kded5"
+                                                 << ":1.5" << false;
+        QTest::newRow("no watcher") << ""
+                                    << ""
+                                    << ":1.5" << false;
+    }
+    void activateMeansPerHost() {
+        QFETCH(QString, connection);
+        QFETCH(QString, process);
+        QFETCH(QString, gnomeShell);
+        QFETCH(bool, oneForDouble);
+        const WatcherOwner owner{connection, process, gnomeShell};
+        QCOMPARE(trayhost::activateMeans(owner),
+                 oneForDouble ? ActivateMeans::DoubleClick : ActivateMeans::Click);
+    }
+
     void doubleClickRule_data() {
+        QTest::addColumn<bool>("gnome");
         QTest::addColumn<int>("interval");
         QTest::addColumn<QList<int>>("clicks"); // milliseconds after the first
         QTest::addColumn<QList<bool>>("doubles");
-        QTest::newRow("single click") << 400 << QList<int>{0} << QList<bool>{false};
-        QTest::newRow("two quick") << 400 << QList<int>{0, 150} << QList<bool>{false, true};
-        QTest::newRow("a full interval apart") << 400 << QList<int>{0, 400} << QList<bool>{false, false};
+        QTest::newRow("single click") << false << 400 << QList<int>{0} << QList<bool>{false};
+        QTest::newRow("two quick") << false << 400 << QList<int>{0, 150} << QList<bool>{false, true};
+        QTest::newRow("a full interval apart")
+            << false << 400 << QList<int>{0, 400} << QList<bool>{false, false};
         QTest::newRow("slow, then quick")
-            << 400 << QList<int>{0, 900, 1000} << QList<bool>{false, false, true};
+            << false << 400 << QList<int>{0, 900, 1000} << QList<bool>{false, false, true};
         // a pair is used up: the third click of a quick run starts afresh
-        QTest::newRow("four quick") << 400 << QList<int>{0, 100, 200, 300}
+        QTest::newRow("four quick") << false << 400 << QList<int>{0, 100, 200, 300}
                                     << QList<bool>{false, true, false, true};
-        QTest::newRow("desktop's longer interval") << 800 << QList<int>{0, 600} << QList<bool>{false, true};
-        QTest::newRow("desktop's shorter interval") << 200 << QList<int>{0, 300} << QList<bool>{false, false};
+        // GNOME Shell sends one activation per double click, however far apart
+        QTest::newRow("GNOME: one") << true << 400 << QList<int>{0} << QList<bool>{true};
+        QTest::newRow("GNOME: two, slow") << true << 400 << QList<int>{0, 2000} << QList<bool>{true, true};
+        QTest::newRow("desktop's longer interval")
+            << false << 800 << QList<int>{0, 600} << QList<bool>{false, true};
+        QTest::newRow("desktop's shorter interval")
+            << false << 200 << QList<int>{0, 300} << QList<bool>{false, false};
     }
     void doubleClickRule() {
+        QFETCH(bool, gnome);
         QFETCH(int, interval);
         QFETCH(QList<int>, clicks);
         QFETCH(QList<bool>, doubles);
         DoubleClickInterval desktop(interval);
         ManualClock clock;
         TrayDoubleClick rule(clock.fn());
+        if (gnome)
+            rule.setActivateMeans(ActivateMeans::DoubleClick);
         const qint64 start = clock.now;
         QList<bool> got;
         for (int at : clicks) {
@@ -203,6 +261,54 @@ private slots:
         QTRY_VERIFY(!fm.hideall->isEnabled() && !fm.savepaplets->isEnabled());
     }
 
+    // The exported states follow a dialog that opens and closes, with no host asking for the menu.
+    void exportedStatesFollowDialogs() {
+        TestApp t;
+        FrmMain& fm = t.app->frmmain();
+        fm.replaceTrayIcon(TrayKind::StatusNotifier);
+        fm.addpaplet->trigger();
+        QTRY_COMPARE(t.state().notecount, 1);
+        QTRY_VERIFY(fm.savepaplets->isEnabled());
+        const int all = choosable(fm.papletmenu);
+        QSignalSpy asked(fm.papletmenu, &QMenu::aboutToShow);
+
+        QDialog dialog;
+        dialog.setModal(true);
+        dialog.show();
+        QTRY_COMPARE(choosable(fm.papletmenu), 0);
+        dialog.hide();
+        QTRY_COMPARE(choosable(fm.papletmenu), all);
+        QCOMPARE(asked.count(), 0);
+    }
+
+    // What sets off a refresh of the menu's states, whether or not the focus moves (a window manager may
+    // leave it nowhere when a dialog closes): a window of the program showing or hiding, the menu being
+    // disabled or enabled. Many at once give one refresh; popups, tips and child widgets none.
+    void menuFollowerRefreshes() {
+        QMenu menu;
+        int refreshes = 0;
+        TrayMenuFollower follower(&menu, [&] { ++refreshes; });
+        QWidget window;
+        QWidget child(&window);
+        QMenu popup;
+        QShowEvent show;
+        QHideEvent hide;
+        QCoreApplication::sendEvent(&window, &show);
+        QCoreApplication::sendEvent(&window, &hide);
+        QCOMPARE(refreshes, 0); // once the current event is handled
+        QTRY_COMPARE(refreshes, 1);
+        QTest::qWait(20);
+        QCOMPARE(refreshes, 1);
+
+        menu.setEnabled(false);
+        QTRY_COMPARE(refreshes, 2);
+
+        QCoreApplication::sendEvent(&popup, &show);
+        QCoreApplication::sendEvent(&child, &hide);
+        QTest::qWait(20);
+        QCOMPARE(refreshes, 2);
+    }
+
     // Clicks a host reports while tray commands are refused do nothing, even on items it still shows as
     // enabled (its copy of the menu may be older than the alarm).
     void commandsInert_data() {
@@ -256,17 +362,21 @@ private slots:
     // clicks stay single clicks.
     void doubleClickOpensAboutBox_data() {
         QTest::addColumn<bool>("sni");
+        QTest::addColumn<bool>("gnome");
         QTest::addColumn<QList<int>>("reasons");
         QTest::addColumn<bool>("about");
         const int trigger = QSystemTrayIcon::Trigger;
         const int dbl = QSystemTrayIcon::DoubleClick;
-        QTest::newRow("SNI: one click") << true << QList<int>{trigger} << false;
-        QTest::newRow("SNI: two clicks") << true << QList<int>{trigger, trigger} << true;
-        QTest::newRow("XEmbed: two single clicks") << false << QList<int>{trigger, trigger} << false;
-        QTest::newRow("XEmbed: click, double click") << false << QList<int>{trigger, dbl} << true;
+        QTest::newRow("XFCE and others: one activation") << true << false << QList<int>{trigger} << false;
+        QTest::newRow("XFCE and others: two activations")
+            << true << false << QList<int>{trigger, trigger} << true;
+        QTest::newRow("GNOME Shell: one activation") << true << true << QList<int>{trigger} << true;
+        QTest::newRow("XEmbed: two single clicks") << false << false << QList<int>{trigger, trigger} << false;
+        QTest::newRow("XEmbed: click, double click") << false << false << QList<int>{trigger, dbl} << true;
     }
     void doubleClickOpensAboutBox() {
         QFETCH(bool, sni);
+        QFETCH(bool, gnome);
         QFETCH(QList<int>, reasons);
         QFETCH(bool, about);
         TestApp t;
@@ -274,6 +384,8 @@ private slots:
         fm.replaceTrayIcon(sni ? TrayKind::StatusNotifier : TrayKind::XEmbed);
         ManualClock clock;
         fm.doubleClickRule().setClock(clock.fn());
+        // the host as the session bus would have told it
+        fm.doubleClickRule().setActivateMeans(gnome ? ActivateMeans::DoubleClick : ActivateMeans::Click);
         ModalCloser closer;
         for (int reason : reasons) {
             clock.now += 100;

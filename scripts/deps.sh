@@ -21,14 +21,17 @@ package_pkgs=(dpkg-dev file)
 test_pkgs=(xvfb xauth openbox trayer xdotool x11-utils xrestop imagemagick pulseaudio pulseaudio-utils python3
     xfce4-panel dbus-x11 dbus-daemon dbus-bin weston xwayland qt6-wayland
     desktop-file-utils appstream lintian at-spi2-core python3-pyatspi)
+# Other desktop families' trays (LXQt's panel, GNOME Shell with the AppIndicator extension), without the
+# rest of those desktops: installed without recommended packages.
+desktop_pkgs=(lxqt-panel gnome-shell gnome-shell-extension-appindicator)
 # The benchmark's peer (another note program) and the profilers of bench/profile.sh.
 bench_pkgs=(xpad linux-perf valgrind)
 
 case "$want" in
     build) pkgs=("${build_pkgs[@]}") ;;
     package) pkgs=("${build_pkgs[@]}" "${package_pkgs[@]}") ;;
-    test) pkgs=("${build_pkgs[@]}" "${package_pkgs[@]}" "${test_pkgs[@]}") ;;
-    bench) pkgs=("${build_pkgs[@]}" "${package_pkgs[@]}" "${test_pkgs[@]}" "${bench_pkgs[@]}") ;;
+    test) pkgs=("${build_pkgs[@]}" "${package_pkgs[@]}" "${test_pkgs[@]}" "${desktop_pkgs[@]}") ;;
+    bench) pkgs=("${build_pkgs[@]}" "${package_pkgs[@]}" "${test_pkgs[@]}" "${desktop_pkgs[@]}" "${bench_pkgs[@]}") ;;
     *) echo "usage: $0 build|package|test|bench" >&2; exit 2 ;;
 esac
 
@@ -38,15 +41,21 @@ as_root() {
 
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${pkgs[@]}" 2>/dev/null | awk '$NF == "installed" {print $1}' || true)
 missing=()
+missing_bare=() # without their recommended packages
 for p in "${pkgs[@]}"; do
-    grep -qx "$p" <<<"$installed" || missing+=("$p")
+    grep -qx "$p" <<<"$installed" && continue
+    if printf '%s\n' "${desktop_pkgs[@]}" | grep -qx "$p"; then missing_bare+=("$p"); else missing+=("$p"); fi
 done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "deps: installing ${missing[*]}" >&2
+if [ $((${#missing[@]} + ${#missing_bare[@]})) -gt 0 ]; then
+    echo "deps: installing ${missing[*]} ${missing_bare[*]}" >&2
     aptlog=$(mktemp /tmp/zovuzor-apt.XXXXXX)
+    apt_install() {
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o=Dpkg::Use-Pty=0 "$@"
+    }
     # quiet unless something goes wrong: then the whole apt output is shown
     if ! { as_root apt-get update -qq &&
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o=Dpkg::Use-Pty=0 "${missing[@]}"; } \
+        { [ ${#missing[@]} -eq 0 ] || apt_install "${missing[@]}"; } &&
+        { [ ${#missing_bare[@]} -eq 0 ] || apt_install --no-install-recommends "${missing_bare[@]}"; }; } \
         </dev/null >"$aptlog" 2>&1; then
         cat "$aptlog" >&2
         rm -f "$aptlog"

@@ -2,7 +2,7 @@
 # Runs one command inside a private headless desktop of the kind Zovuzor's tray icon and note windows live
 # on. By default: Xvfb, the openbox window manager and trayer as the system tray (XEmbed), no session bus.
 #
-#   usage: desktop.sh [--display N] [--size WxH] [--no-tray | --sni | --lxqt] [--bus] [--wayland] -- command [args...]
+#   usage: desktop.sh [--display N] [--size WxH] [--no-tray | --sni | --lxqt | --gnome] [--bus] [--wayland] -- command [args...]
 #
 #   --no-tray   no notification area at all (a bare window manager)
 #   --sni       a private session bus and an XFCE panel (xfce4-panel with its default layout) in place of
@@ -10,6 +10,10 @@
 #               KDE Plasma, XFCE, LXQt, MATE and GNOME with the AppIndicator extension do
 #   --lxqt      like --sni, with LXQt's panel (lxqt-panel, its default layout: a bottom panel) in place of
 #               the XFCE panel, and XDG_CURRENT_DESKTOP=LXQt as an LXQt session has it
+#   --gnome     GNOME Shell, headless, with the AppIndicator extension as its StatusNotifierItem host: the shell
+#               is the Wayland compositor and starts XWayland; the command gets DISPLAY and XAUTHORITY of
+#               that XWayland, WAYLAND_DISPLAY and a session bus (and a second bus standing in for the
+#               system bus, which the shell needs). The shell's panel is not reached by xdotool.
 #   --bus       a private session bus (--sni has one anyway); with --no-tray this is GNOME without the
 #               AppIndicator extension. A test can start the XFCE panel later (start_panel in lib.sh).
 #   --wayland   a headless Wayland compositor (weston) with XWayland in place of Xvfb and openbox; the
@@ -27,7 +31,7 @@
 # rows of the screen the panel covers, where the icon is drawn).
 set -u
 
-usage="usage: $0 [--display N] [--size WxH] [--no-tray | --sni | --lxqt] [--bus] [--wayland] -- command [args...]"
+usage="usage: $0 [--display N] [--size WxH] [--no-tray | --sni | --lxqt | --gnome] [--bus] [--wayland] -- command [args...]"
 disp_start=91
 tray=xembed
 panel=
@@ -40,6 +44,7 @@ while [ $# -gt 0 ]; do
         --no-tray) tray=none; shift ;;
         --sni) tray=sni; panel=xfce; bus=1; shift ;;
         --lxqt) tray=sni; panel=lxqt; bus=1; shift ;;
+        --gnome) tray=sni; panel=gnome; bus=1; shift ;;
         --bus) bus=1; shift ;;
         --wayland) wayland=1; shift ;;
         --size) size=$2; shift 2 ;;
@@ -57,6 +62,7 @@ xvfb_pid=
 weston_pid=
 wm_pid=
 bus_pid=
+system_bus_pid=
 tray_pid=
 cmd_pid=
 
@@ -67,7 +73,7 @@ cleanup() {
     local rc=$?
     local pid
     # reverse start order, each by its own PID
-    for pid in $cmd_pid $tray_pid $bus_pid $wm_pid $weston_pid $xvfb_pid; do
+    for pid in $cmd_pid $tray_pid $bus_pid $system_bus_pid $wm_pid $weston_pid $xvfb_pid; do
         kill -TERM "$pid" 2>/dev/null || continue
         for _ in $(seq 60); do
             kill -0 "$pid" 2>/dev/null || break
@@ -139,10 +145,14 @@ need() {
     done
 }
 need xprop python3
-if [ $wayland = 1 ]; then need weston Xwayland; else need Xvfb openbox; fi
+if [ "$panel" = gnome ]; then
+    need gnome-shell Xwayland gsettings
+    [ -d /usr/share/gnome-shell/extensions/ubuntu-appindicators@ubuntu.com ] ||
+        { log "the AppIndicator extension is not installed (bash scripts/deps.sh test)"; exit 1; }
+elif [ $wayland = 1 ]; then need weston Xwayland; else need Xvfb openbox; fi
 case $tray in
     xembed) need trayer ;;
-    sni) if [ "$panel" = lxqt ]; then need lxqt-panel; else need xfce4-panel; fi ;;
+    sni) case $panel in lxqt) need lxqt-panel ;; xfce) need xfce4-panel ;; esac ;;
 esac
 [ $bus = 1 ] && need dbus-daemon dbus-send
 
@@ -155,7 +165,46 @@ export NO_AT_BRIDGE=1
 panel_config=$work/panel-config
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE
 
-if [ $wayland = 0 ]; then
+# start_bus VAR: a bus daemon in the background, its PID in VAR; prints its address
+start_bus() {
+    local fifo=$work/busaddress.$1 address
+    mkfifo "$fifo"
+    XDG_CONFIG_HOME=$panel_config dbus-daemon --session --nofork --nopidfile --print-address=3 \
+        3>"$fifo" >>"$work/dbus.log" 2>&1 &
+    printf -v "$1" %s $!
+    if ! read -r -t 10 address <"$fifo" || [ -z "$address" ]; then
+        log "a bus daemon did not start"
+        return 1
+    fi
+    rm -f "$fifo"
+    echo "$address"
+}
+
+if [ "$panel" = gnome ]; then
+    # ---- GNOME Shell: both buses first (the shell needs them from its start), then the shell ----------
+    mkdir -p "$panel_config"
+    start_bus system_bus_pid >"$work/system-bus" || exit 1
+    start_bus bus_pid >"$work/session-bus" || exit 1
+    export DBUS_SYSTEM_BUS_ADDRESS DBUS_SESSION_BUS_ADDRESS
+    DBUS_SYSTEM_BUS_ADDRESS=$(cat "$work/system-bus")
+    DBUS_SESSION_BUS_ADDRESS=$(cat "$work/session-bus")
+    log "session bus pid $bus_pid, system bus pid $system_bus_pid"
+    # the shell's settings (dconf, through the session bus) live in the private configuration folder
+    export XDG_CONFIG_HOME=$panel_config XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland
+    gsettings set org.gnome.shell enabled-extensions "['ubuntu-appindicators@ubuntu.com']" || exit 1
+    read -r w h <<<"${size/x/ }"
+    export WAYLAND_DISPLAY=wl-zovuzor-$$
+    gnome-shell --headless --virtual-monitor "${w}x$h" --wayland-display="$WAYLAND_DISPLAY" \
+        >"$work/gnome-shell.log" 2>&1 &
+    tray_pid=$!
+    shell_display() { sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$work/gnome-shell.log"; }
+    have_display() { [ -n "$(shell_display)" ]; }
+    wait_for 60 "gnome-shell (pid $tray_pid)" "$tray_pid" have_display || exit 1
+    export DISPLAY XAUTHORITY
+    DISPLAY=$(shell_display)
+    XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -1)
+    unset XDG_CONFIG_HOME
+elif [ $wayland = 0 ]; then
     # ---- Xvfb on the first free display >= disp_start, at 96 DPI (15 twips per pixel) ---------
     d=$disp_start
     while :; do
@@ -211,7 +260,9 @@ else
 fi
 
 # ---- the session bus ---------------------------------------------------------------------------
-if [ $bus = 1 ]; then
+if [ "$panel" = gnome ]; then
+    : # started with the shell
+elif [ $bus = 1 ]; then
     # The panel's settings daemon (xfconfd) is started by the bus and reads them from the bus's
     # XDG_CONFIG_HOME: the default panel layout, copied as a first start of the panel would.
     mkdir -p "$panel_config/xfce4/xfconf/xfce-perchannel-xml"
@@ -264,11 +315,15 @@ case $tray in
             wait_for 10 "the LXQt panel's window" "$tray_pid" lxqt_strip || exit 1
             export DESKTOP_PANEL_STRIP
             DESKTOP_PANEL_STRIP=$(lxqt_strip)
-        else
+        elif [ "$panel" = xfce ]; then
             XDG_CONFIG_HOME=$panel_config xfce4-panel >"$work/panel.log" 2>&1 &
             tray_pid=$!
             wait_for 60 "xfce4-panel (pid $tray_pid)" "$tray_pid" sni_host || exit 1
             export DESKTOP_PANEL_STRIP="0 26" # the default layout's top panel
+        else
+            # the extension keeps the watcher; XWayland starts with the first X11 client
+            wait_for 60 "the AppIndicator extension in gnome-shell (pid $tray_pid)" "$tray_pid" sni_host || exit 1
+            wait_for 30 "XWayland on $DISPLAY" "$tray_pid" xprop -root _NET_SUPPORTING_WM_CHECK || exit 1
         fi
         export DESKTOP_PANEL=$panel
         ;;

@@ -569,7 +569,7 @@ sni_item() {
     local pid=$1 entry name
     for entry in $(dbus_get org.kde.StatusNotifierWatcher /StatusNotifierWatcher org.kde.StatusNotifierWatcher \
         RegisteredStatusNotifierItems | python3 -c 'import json, sys; print("\n".join(json.load(sys.stdin)))'); do
-        name=${entry%%/*}
+        name=${entry%%[@/]*} # "NAME/PATH", or GNOME Shell's "NAME@/PATH"
         [ "$(dbus_call org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.GetConnectionUnixProcessID \
             "string:$name")" = "[$pid]" ] && { echo "$name"; return 0; }
     done

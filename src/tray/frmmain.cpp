@@ -181,8 +181,15 @@ void FrmMain::buildMenus() {
     trayCommand(addpaplet, &FrmMain::onAddpapletTriggered);
     trayCommand(exitpaplets, &FrmMain::onExitpapletsTriggered);
     connect(papletmenu, &QMenu::aboutToShow, this, &FrmMain::prepareTrayMenu);
+    // Only a StatusNotifierItem host may show the items without asking first; the X11 tray's menu is
+    // opened here, after its states are set.
     m_menuFollower = new TrayMenuFollower(
-        papletmenu, [this] { prepareTrayMenu(); }, this);
+        papletmenu,
+        [this] {
+            if (m_trayKind == TrayKind::StatusNotifier)
+                prepareTrayMenu();
+        },
+        this);
 
     actpaplet = new QMenu(QStringLiteral("active Paplet"), this);
     actpaplet->setObjectName(QStringLiteral("actpaplet"));

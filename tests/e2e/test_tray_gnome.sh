@@ -94,6 +94,10 @@ about=$(wait_titled "$ZPID" '^about Zovuzor\.\.\.$' 10) || fail "one Activate fr
 screenshot about
 close_window "$about"
 poll 5 gone "$about" || fail "the about box does not close"
+# the exported items are choosable again at once, before the shell asks for the menu
+exit_choosable() { sni_menu "$ZPID" | grep -qxF "E_xit"; }
+poll 5 exit_choosable || fail "the exported menu stays inert after the about box:
+$(sni_menu "$ZPID")"
 
 shell_clicks new || fail "could not choose new"
 poll 10 count_is 2 || fail "new made no note window"

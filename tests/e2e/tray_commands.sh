@@ -133,6 +133,11 @@ no_popup "$ZPID" || fail "the double click opened a menu too"
 activate "$about" || fail "the about box does not take the focus"
 xdotool key Return
 poll 5 gone "$about" || fail "Return does not close the about box"
+if [ $sni = 1 ]; then
+    # the exported items are choosable again at once, before any panel asks for the menu
+    poll 5 menu_has "_Beenden" || fail "the exported menu stays inert after the about box:
+$(sni_menu "$ZPID")"
+fi
 
 # "exit" from the menu (the last item) saves everything and ends the program
 open_tray_menu "$ZPID" >/dev/null || fail "the tray menu does not open after the about box"

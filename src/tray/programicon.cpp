@@ -22,16 +22,18 @@ QString drawing(int grid) {
 }
 
 QPixmap drawn(int size) {
-    const std::optional<IconGridChoice> choice = iconGridFor(size, grids);
-    if (!choice)
-        return {};
-    QSvgRenderer renderer(drawing(choice->grid));
+    // Smaller than every drawing (no panel asks for that): the smallest one, scaled down.
+    const IconGridChoice choice = iconGridFor(size, grids).value_or(IconGridChoice{grids.front(), 0, 0});
+    const QRectF target = choice.scale > 0
+                              ? QRectF(choice.margin, choice.margin, choice.extent(), choice.extent())
+                              : QRectF(0, 0, size, size);
+    QSvgRenderer renderer(drawing(choice.grid));
     if (!renderer.isValid())
         return {};
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
     QPainter painter(&pm);
-    renderer.render(&painter, QRectF(choice->margin, choice->margin, choice->extent(), choice->extent()));
+    renderer.render(&painter, target);
     return pm;
 }
 

@@ -16,7 +16,6 @@
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTimer>
-#include <QWindow>
 
 namespace {
 // The tray menu as a StatusNotifierItem host gets it: every item with its caption, check mark, enabled and

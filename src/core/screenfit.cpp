@@ -2,6 +2,7 @@
 
 #include <QRegion>
 #include <algorithm>
+#include <cmath>
 
 namespace screenfit {
 
@@ -9,13 +10,6 @@ namespace {
 // A screen without size (a placeholder while none is connected) holds no window.
 bool usable(const Screen& s) {
     return !s.geometry.isEmpty();
-}
-
-// Where a rescued window may go: the available area, or the whole screen when the desktop reports none
-// within it.
-QRect targetArea(const Screen& s) {
-    const QRect area = s.available.intersected(s.geometry);
-    return area.isEmpty() ? s.geometry : area;
 }
 
 qint64 overlapArea(const QRect& a, const QRect& b) {
@@ -41,6 +35,15 @@ void fitAxis(int roomStart, int room, int& start, int& length) {
     start = std::clamp(start, roomStart, roomStart + room - length);
 }
 } // namespace
+
+QRect targetArea(const Screen& screen) {
+    QRect area = screen.available.intersected(screen.geometry);
+    if (area.isEmpty())
+        area = screen.geometry;
+    if (screen.scale != std::floor(screen.scale) && area.width() > 1 && area.height() > 1)
+        area.adjust(0, 0, -1, -1);
+    return area;
+}
 
 bool withinScreens(const QList<Screen>& screens, const QRect& window) {
     QRegion covered;

@@ -11,6 +11,7 @@ namespace screenfit {
 struct Screen {
     QRect geometry;  // the whole screen
     QRect available; // less panels and docks (may be empty: then the whole screen)
+    qreal scale = 1; // device pixels per pixel
 };
 
 // The window lies wholly within the area that the screens cover together (across seams between them).
@@ -24,8 +25,13 @@ int nearestScreen(const QList<Screen>& screens, const QRect& window);
 // larger.
 QRect placedWithin(const QRect& area, const QRect& window);
 
+// Where a rescued window may go on the screen: its available area (the whole screen when it reports none).
+// At a fractional scale the place and the size of a window are rounded to device pixels each on its own,
+// which can take the far edge one device pixel further: one pixel is kept free at the right and bottom.
+QRect targetArea(const Screen& screen);
+
 // The rectangle the window should take: its own when it lies wholly within the screens (or there are
-// none), else placed within the nearest screen's available area.
+// none), else placed within the nearest screen's target area.
 QRect rescued(const QList<Screen>& screens, const QRect& window);
 
 } // namespace screenfit

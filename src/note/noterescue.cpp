@@ -11,10 +11,10 @@ QList<screenfit::Screen> currentScreens() {
     QList<screenfit::Screen> screens;
     QScreen* primary = QGuiApplication::primaryScreen();
     if (primary)
-        screens.append({primary->geometry(), primary->availableGeometry()});
+        screens.append({primary->geometry(), primary->availableGeometry(), primary->devicePixelRatio()});
     for (QScreen* s : QGuiApplication::screens()) {
         if (s != primary)
-            screens.append({s->geometry(), s->availableGeometry()});
+            screens.append({s->geometry(), s->availableGeometry(), s->devicePixelRatio()});
     }
     return screens;
 }

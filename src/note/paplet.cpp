@@ -420,6 +420,10 @@ void Paplet::followRollState() {
 
 void Paplet::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    // A base size set before the native window existed does not reach it (the first resize event comes
+    // after it is made, before it is mapped).
+    if (QWindow* w = windowHandle(); w && w->baseSize() != baseSize())
+        w->setBaseSize(baseSize());
     layoutNote();
 }
 

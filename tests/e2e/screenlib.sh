@@ -54,10 +54,11 @@ expected
 $expected"
 }
 
-# expect_stored SECTION "LEFT TOP WIDTH HEIGHT": the store holds that place and size, in twips
+# expect_stored SECTION "LEFT TOP WIDTH HEIGHT": the store holds that place and size, in twips (plain
+# numbers: read as written)
 expect_stored() {
     local got
-    got="$(ini_get "$1" left) $(ini_get "$1" top) $(ini_get "$1" width) $(ini_get "$1" height)"
+    got="$(ini_raw "$1" left) $(ini_raw "$1" top) $(ini_raw "$1" width) $(ini_raw "$1" height)"
     [ "$got" = "$2" ] || error "$1 stored at $got, expected $2"
 }
 

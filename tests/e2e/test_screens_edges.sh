@@ -52,7 +52,7 @@ expect_stored 'Paplet 2' "12345 3000 3015 2250"
 expect_stored 'Paplet 3' "4500 9270 3030 2250"
 expect_stored 'Paplet 7' "0 0 15360 11520"
 expect_stored 'Paplet 8' "12270 3000 3090 2250"
-expect_eq "the hidden note stays hidden" False "$(ini_get 'Paplet 8' visible)"
+expect_eq "the hidden note stays hidden" False "$(ini_raw 'Paplet 8' visible)"
 
 # ---- openbox, on the full screen again ----
 bash "$(dirname "$0")/screens.sh" resize 1280x1024 || fail "could not resize the screen"

@@ -44,6 +44,6 @@ $(note_geometries)"
     for i in 1 2 3 4; do
         expect_stored "Paplet $i" "${kept[$((i - 1))]}"
     done
-    expect_eq "rolled-up note's full height at Xft.dpi $dpi" 1800 "$(ini_get 'Paplet 4' oldheight)"
+    expect_eq "rolled-up note's full height at Xft.dpi $dpi" 1800 "$(ini_raw 'Paplet 4' oldheight)"
     expect_quiet_log "dpi$dpi"
 done

@@ -420,10 +420,14 @@ void Paplet::followRollState() {
 
 void Paplet::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    // A base size set before the native window existed does not reach it (the first resize event comes
-    // after it is made, before it is mapped).
-    if (QWindow* w = windowHandle(); w && w->baseSize() != baseSize())
-        w->setBaseSize(baseSize());
+    // The size a hidden note was given arrives here as it is shown, after its native window is made and
+    // before it is mapped: the window manager counts its resize steps from it (a base size set before the
+    // native window existed does not reach it).
+    if (!isVisible()) {
+        setBaseSize(std::max(width(), minWidthPx()), std::max(height(), minHeightPx()));
+        if (QWindow* w = windowHandle(); w && w->baseSize() != baseSize())
+            w->setBaseSize(baseSize());
+    }
     layoutNote();
 }
 

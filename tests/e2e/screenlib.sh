@@ -2,16 +2,18 @@
 # tests/e2e/screens.sh (see there): no window manager unless the test starts one, no tray.
 # shellcheck shell=bash
 
-# start_wm: openbox on the test's display; WM_PID
+# start_wm: openbox on the test's display; WM_PID. Ready once it runs its start-up command: it owns the
+# screen well before, but a window mapped in between may never be managed.
 WM_PID=
 start_wm() {
-    openbox --sm-disable >>"$E2E_TMP/openbox.log" 2>&1 &
+    local ready=$E2E_TMP/wm-ready
+    rm -f "$ready"
+    openbox --sm-disable --startup "touch $ready" >>"$E2E_TMP/openbox.log" 2>&1 &
     WM_PID=$!
     E2E_PIDS+=("$WM_PID")
-    poll 10 wm_running || fail "openbox did not come up"
+    poll 10 test -e "$ready" || fail "openbox did not come up"
     log "openbox pid $WM_PID"
 }
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # set_scale DPI: the desktop's scale as Qt reads it at start (Xft.dpi; 96 is 100 %)
 set_scale() { echo "Xft.dpi: $1" | xrdb -merge; }

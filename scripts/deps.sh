@@ -15,11 +15,12 @@ build_pkgs=(cmake ninja-build g++
     qt6-translations-l10n libxcb1-dev libxcb-damage0-dev locales fonts-dejavu-core)
 package_pkgs=(dpkg-dev file)
 # The end-to-end desktops: Xvfb + openbox with trayer (XEmbed tray) or an XFCE panel on a private
-# session bus (StatusNotifierItem tray), weston with XWayland; PulseAudio for sound; the tools that
-# check the installed tree and the Debian package; the accessibility bus and its Python client, to read the
-# windows as a screen reader does; xrestop, to count the X resources a program holds.
-test_pkgs=(xvfb xauth openbox trayer xdotool x11-utils xrestop imagemagick pulseaudio pulseaudio-utils python3
-    xfce4-panel dbus-x11 dbus-daemon dbus-bin weston xwayland qt6-wayland
+# session bus (StatusNotifierItem tray), weston with XWayland; xrandr and xrdb for monitors plugged,
+# unplugged, resized and scaled; PulseAudio for sound; the tools that check the installed tree and the
+# Debian package; the accessibility bus and its Python client, to read the windows as a screen reader does;
+# xrestop, to count the X resources a program holds.
+test_pkgs=(xvfb xauth openbox trayer xdotool x11-utils x11-xserver-utils xrestop imagemagick pulseaudio
+    pulseaudio-utils python3 xfce4-panel dbus-x11 dbus-daemon dbus-bin weston xwayland qt6-wayland
     desktop-file-utils appstream lintian at-spi2-core python3-pyatspi)
 # Other desktop families' trays (LXQt's panel, GNOME Shell with the AppIndicator extension), without the
 # rest of those desktops: installed without recommended packages.

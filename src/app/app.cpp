@@ -6,7 +6,9 @@
 #include "core/storetexts.h"
 #include "exitsignals.h"
 #include "journalkeeper.h"
+#include "note/noterescue.h"
 #include "note/paplet.h"
+#include "note/screenwatch.h"
 #include "platform/messageboxprompts.h"
 #include "platform/soundoutput.h"
 #include "platform/windowhelpers.h"
@@ -52,6 +54,7 @@ App::~App() {
     // The windows refer to the application object: they go first, the notes before the main window whose
     // menu holds their entries.
     m_exiting = true;
+    m_screenWatch.reset();
     m_notes.clear();
     delete m_frmmain;
     m_frmmain = nullptr;
@@ -209,6 +212,7 @@ void App::loadnotes() {
         p->setHeightTw(stored.height);
         p->ioldheight = stored.oldheight;
         p->setWidthTw(stored.width);
+        rescueNote(*p); // a note stored beyond today's screens comes up within reach
 
         if (stored.visible) {
             p->show();
@@ -228,6 +232,8 @@ void App::loadnotes() {
         QCoreApplication::processEvents();
     }
     m_loadingNotes = false;
+    if (!m_screenWatch)
+        m_screenWatch = std::make_unique<ScreenWatch>([this] { return m_notes.live(); });
     if (m_state.notecount > 0)
         m_state.activenote = 1;
     frmmain().updateHideAll();

@@ -19,6 +19,7 @@ class FrmMain;
 class InstanceGuard;
 class JournalKeeper;
 class Paplet;
+class ScreenWatch;
 
 // Stand-ins for the outside world; a null member means the real one.
 struct AppSeams {
@@ -149,4 +150,6 @@ private:
     std::optional<std::vector<journal::Note>> m_recovered;
     // Notes that got no window because the program was asked to end while loading, by note number.
     std::map<int, StoredNote> m_unloaded;
+    // Keeps the notes within reach while screens change, once they are loaded.
+    std::unique_ptr<ScreenWatch> m_screenWatch;
 };

@@ -316,39 +316,54 @@ bool Paplet::rolledUp() const {
 }
 
 double Paplet::leftTw() const {
-    return twips::fromPixelsX(pos().x());
+    return m_left.read(pos().x(), twips::perPixelX());
 }
 
 double Paplet::topTw() const {
-    return twips::fromPixelsY(pos().y());
+    return m_top.read(pos().y(), twips::perPixelY());
 }
 
 double Paplet::widthTw() const {
-    return twips::fromPixelsX(width());
+    return m_width.read(width(), twips::perPixelX());
 }
 
 double Paplet::heightTw() const {
-    return twips::fromPixelsY(height());
+    return m_height.read(height(), twips::perPixelY());
 }
 
 void Paplet::setLeftTw(double tw) {
-    move(toPixels(tw, twips::perPixelX(), -maxPositionPx, maxPositionPx), pos().y());
+    const int x = toPixels(tw, twips::perPixelX(), -maxPositionPx, maxPositionPx);
+    move(x, pos().y());
+    m_left = {tw, x, true};
 }
 
 void Paplet::setTopTw(double tw) {
-    move(pos().x(), toPixels(tw, twips::perPixelY(), -maxPositionPx, maxPositionPx));
+    const int y = toPixels(tw, twips::perPixelY(), -maxPositionPx, maxPositionPx);
+    move(pos().x(), y);
+    m_top = {tw, y, true};
 }
 
 void Paplet::setWidthTw(double tw) {
-    resize(toPixels(tw, twips::perPixelX(), 0, maxSizePx), height());
-    if (!isVisible())
-        layoutNote(); // a hidden window hears of its new size only when it is shown
+    const int w = toPixels(tw, twips::perPixelX(), 0, maxSizePx);
+    resizeExactly(w, height());
+    m_width = {tw, w, true};
 }
 
 void Paplet::setHeightTw(double tw) {
-    resize(width(), toPixels(tw, twips::perPixelY(), 0, maxSizePx));
+    const int h = toPixels(tw, twips::perPixelY(), 0, maxSizePx);
+    resizeExactly(width(), h);
+    m_height = {tw, h, true};
+}
+
+void Paplet::resizeExactly(int w, int h) {
+    // Under a scale factor Qt asks the window manager for resize steps of the scaled pixel (two device
+    // pixels at 150 %), counted from the base size, or else from the minimum size. Counted from the size
+    // asked for, every size the program sets is one the window manager keeps; the user's own resizing
+    // still goes in those steps.
+    setBaseSize(std::max(w, minWidthPx()), std::max(h, minHeightPx()));
+    resize(w, h);
     if (!isVisible())
-        layoutNote();
+        layoutNote(); // a hidden window hears of its new size only when it is shown
 }
 
 QRect Paplet::clientRect() const {
@@ -405,6 +420,14 @@ void Paplet::followRollState() {
 
 void Paplet::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    // The size a hidden note was given arrives here as it is shown, after its native window is made and
+    // before it is mapped: the window manager counts its resize steps from it (a base size set before the
+    // native window existed does not reach it).
+    if (!isVisible()) {
+        setBaseSize(std::max(width(), minWidthPx()), std::max(height(), minHeightPx()));
+        if (QWindow* w = windowHandle(); w && w->baseSize() != baseSize())
+            w->setBaseSize(baseSize());
+    }
     layoutNote();
 }
 

@@ -161,4 +161,15 @@ private:
     bool m_inLayout = false;
     QString m_text;             // the exact text (see text())
     bool m_settingText = false; // setText is filling the box
+
+    // A place or size in twips as it was given, kept while the window stays at the pixels it came to: the
+    // note gives back exactly what the store held, whatever the scale (no twip lost to rounding).
+    struct KeptTwips {
+        double twips = 0;
+        int pixels = 0;
+        bool kept = false;
+        double read(int px, double perPixel) const { return kept && px == pixels ? twips : px * perPixel; }
+    };
+    KeptTwips m_left, m_top, m_width, m_height;
+    void resizeExactly(int w, int h);
 };

@@ -6,6 +6,7 @@
 #include "core/strings.h"
 #include "core/twips.h"
 #include "core/values.h"
+#include "note/noterescue.h"
 #include "note/notes.h"
 #include "note/paplet.h"
 #include "platform/windowhelpers.h"
@@ -414,6 +415,8 @@ Paplet* FrmMain::onAddpapletTriggered() {
         p->setLeftTw(screenLeft + screenWidth / 2 - p->widthTw() / 2);
         p->setTopTw(screenTop + screenHeight / 2 - p->heightTw() / 2);
     }
+    // A default size larger than the screen would leave the note's corners out of reach.
+    rescueNote(*p);
     p->showActive();
     modifytooltip(qint16(s.livecount()));
     s.allhiddenflag = allhidden();

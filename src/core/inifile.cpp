@@ -204,6 +204,9 @@ QString readValue(QByteArrayView str) {
     }
     if (!quoted)
         chopBlanks(out, chopLimit);
+    // Room taken for escapes and multi-byte characters would stay with the text as long as it lives.
+    if (out.capacity() > out.size() + out.size() / 8 + 16)
+        out.squeeze();
 
     // QSettings' own markers for texts: "@@" stands for a leading "@", "@String(...)" for a text with NUL
     // characters. Every other "@..." is the user's text.
@@ -301,48 +304,87 @@ void appendValue(QByteArray& out, QStringView text) {
 
 Parsed parse(QByteArrayView data) {
     Parsed result;
-    if (data.startsWith("\xef\xbb\xbf"))
-        data = data.sliced(3);
-    {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        const QString decoded = utf8(data);
-        if (utf8.hasError() || data.contains('\0'))
-            result.damaged = true;
-    }
-    const QByteArrayView header(headerLine);
-    const bool ours = data.startsWith(header.first(9)); // "; Zovuzor"
-    // Cut short within its first line, a file of ours holds only the start of that line.
-    if (data.size() >= 3 && !ours && header.startsWith(data)) {
-        result.cutShort = true;
-        result.damaged = true;
-        return result;
-    }
-    bool sawEnd = false;
+    Reader reader([&result](Entry&& e) { result.entries.append(std::move(e)); });
+    reader.feed(data, true);
+    result.damaged = reader.damaged();
+    result.cutShort = reader.cutShort();
+    return result;
+}
 
-    const qsizetype n = data.size();
-    QString section;
+// The checks of the file's first bytes; how many bytes they took (a byte order mark), or -1 when more are
+// needed.
+qsizetype Reader::start(QByteArrayView data, bool last) {
+    const QByteArrayView header(headerLine);
+    if (!last && data.size() < header.size() + 3)
+        return -1;
+    m_started = true;
+    qsizetype skipped = 0;
+    if (data.startsWith("\xef\xbb\xbf")) {
+        data = data.sliced(3);
+        skipped = 3;
+    }
+    m_ours = data.startsWith(header.first(9)); // "; Zovuzor"
+    // Cut short within its first line, a file of ours holds only the start of that line.
+    if (data.size() >= 3 && !m_ours && header.startsWith(data)) {
+        m_cutShort = true;
+        m_damaged = true;
+        m_done = true;
+    }
+    return skipped;
+}
+
+// Bytes that are not UTF-8, or NUL bytes, are damage.
+void Reader::check(QByteArrayView bytes) {
+    constexpr qsizetype piece = 1 << 14;
+    QChar buffer[piece + 4];
+    for (qsizetype at = 0; at < bytes.size(); at += piece) {
+        const QByteArrayView part = bytes.sliced(at, std::min(piece, bytes.size() - at));
+        m_utf8.appendToBuffer(buffer, part);
+        if (part.contains('\0'))
+            m_damaged = true;
+    }
+    if (m_utf8.hasError())
+        m_damaged = true;
+}
+
+qsizetype Reader::feed(QByteArrayView data, bool last) {
     qsizetype pos = 0;
+    if (!m_started) {
+        pos = start(data, last);
+        if (pos < 0)
+            return 0;
+    }
+    if (m_done) {
+        check(data);
+        return data.size();
+    }
+    const qsizetype n = data.size();
     while (true) {
-        while (pos < n && isBlankOrLineEnd(data[pos]))
-            ++pos;
-        if (pos >= n)
+        qsizetype p = pos;
+        while (p < n && isBlankOrLineEnd(data[p]))
+            ++p;
+        pos = p;
+        if (p >= n)
             break;
-        if (data[pos] == ';') {
-            const qsizetype start = pos;
-            while (pos < n && !isLineEnd(data[pos]))
-                ++pos;
-            if (data.sliced(start, pos - start).trimmed() == QByteArrayView(endLine))
-                sawEnd = true;
+        if (data[p] == ';') {
+            qsizetype q = p;
+            while (q < n && !isLineEnd(data[q]))
+                ++q;
+            if (q >= n && !last)
+                break;
+            if (data.sliced(p, q - p).trimmed() == QByteArrayView(endLine))
+                m_sawEnd = true;
+            pos = q;
             continue;
         }
 
         // One line: up to a line end or a comment outside quotes; an escaped line end continues it. A
-        // quote still open at the line end closes there.
-        const qsizetype start = pos;
+        // quote still open at the line end closes there. A line that may go on in the next piece waits.
         qsizetype equals = -1;
         bool inQuotes = false;
         bool comment = false;
-        qsizetype i = pos;
+        bool whole = true;
+        qsizetype i = p;
         while (i < n) {
             const char c = data[i];
             if (isLineEnd(c))
@@ -350,8 +392,12 @@ Parsed parse(QByteArrayView data) {
             if (c == '\\') {
                 if (++i < n) {
                     const char e = data[i++];
+                    if (isLineEnd(e) && i >= n && !last)
+                        whole = false;
                     if (isLineEnd(e) && i < n && isLineEnd(data[i]) && data[i] != e)
                         ++i;
+                } else if (!last) {
+                    whole = false;
                 }
                 continue;
             }
@@ -366,53 +412,60 @@ Parsed parse(QByteArrayView data) {
             ++i;
         }
         const qsizetype end = i;
-        if (inQuotes)
-            result.damaged = true;
-        pos = end;
+        qsizetype next = end;
         if (comment)
-            while (pos < n && !isLineEnd(data[pos]))
-                ++pos;
+            while (next < n && !isLineEnd(data[next]))
+                ++next;
+        if (!whole || (next >= n && !last))
+            break;
+        if (inQuotes)
+            m_damaged = true;
+        line(data, p, equals, end);
+        pos = next;
+    }
+    check(data.first(pos));
+    if (last && m_ours && !m_sawEnd) {
+        m_cutShort = true;
+        m_damaged = true;
+    }
+    return pos;
+}
 
-        const QByteArrayView line = data.sliced(start, end - start);
-        if (line.startsWith('[')) {
-            qsizetype close = line.indexOf(']');
-            if (close < 0) {
-                result.damaged = true;
-                close = line.size();
-            }
-            const QByteArrayView name = line.sliced(1, close - 1).trimmed();
-            if (name.compare("general", Qt::CaseInsensitive) == 0)
-                section.clear(); // QSettings' name for the keys outside every section
-            else if (name.compare("%general", Qt::CaseInsensitive) == 0)
-                section = QString::fromLatin1(name.sliced(1));
-            else
-                section = readName(name);
-            continue;
+void Reader::line(QByteArrayView data, qsizetype start, qsizetype equals, qsizetype end) {
+    const QByteArrayView text = data.sliced(start, end - start);
+    if (text.startsWith('[')) {
+        qsizetype close = text.indexOf(']');
+        if (close < 0) {
+            m_damaged = true;
+            close = text.size();
         }
-        if (equals < 0) {
-            result.damaged = true;
-            continue;
-        }
-        QString key = readName(data.sliced(start, equals - start).trimmed());
-        Entry e;
-        if (!section.contains(u'/') && (!section.isEmpty() || !key.contains(u'/'))) {
-            e.section = section;
-            e.key = std::move(key);
-        } else {
-            // A name with "/" (written "\") reaches into a sub-section, as QSettings has it.
-            const QString full = section.isEmpty() ? key : section + u'/' + key;
-            const qsizetype slash = full.indexOf(u'/');
-            e.section = full.left(slash);
-            e.key = full.mid(slash + 1);
-        }
-        e.value = readValue(data.sliced(equals + 1, end - equals - 1));
-        result.entries.append(std::move(e));
+        const QByteArrayView name = text.sliced(1, close - 1).trimmed();
+        if (name.compare("general", Qt::CaseInsensitive) == 0)
+            m_section.clear(); // QSettings' name for the keys outside every section
+        else if (name.compare("%general", Qt::CaseInsensitive) == 0)
+            m_section = QString::fromLatin1(name.sliced(1));
+        else
+            m_section = readName(name);
+        return;
     }
-    if (ours && !sawEnd) {
-        result.cutShort = true;
-        result.damaged = true;
+    if (equals < 0) {
+        m_damaged = true;
+        return;
     }
-    return result;
+    QString key = readName(data.sliced(start, equals - start).trimmed());
+    Entry e;
+    if (!m_section.contains(u'/') && (!m_section.isEmpty() || !key.contains(u'/'))) {
+        e.section = m_section;
+        e.key = std::move(key);
+    } else {
+        // A name with "/" (written "\") reaches into a sub-section, as QSettings has it.
+        const QString full = m_section.isEmpty() ? key : m_section + u'/' + key;
+        const qsizetype slash = full.indexOf(u'/');
+        e.section = full.left(slash);
+        e.key = full.mid(slash + 1);
+    }
+    e.value = readValue(data.sliced(equals + 1, end - equals - 1));
+    m_onEntry(std::move(e));
 }
 
 } // namespace inifile

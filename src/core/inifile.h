@@ -4,7 +4,9 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringView>
+#include <functional>
 
 // The store's INI text, read and written by the program itself.
 //
@@ -42,6 +44,32 @@ struct Parsed {
 };
 
 Parsed parse(QByteArrayView data);
+
+// Reads the text piece by piece, so that a big file never has to be in memory whole: feed() takes the
+// lines that are whole in `data` (all of it when `last`), hands each entry to the callback and says how
+// many bytes it took; the bytes it left come again at the start of the next piece.
+class Reader {
+public:
+    explicit Reader(std::function<void(Entry&&)> onEntry) : m_onEntry(std::move(onEntry)) {}
+    qsizetype feed(QByteArrayView data, bool last);
+    bool damaged() const { return m_damaged; }
+    bool cutShort() const { return m_cutShort; }
+
+private:
+    qsizetype start(QByteArrayView data, bool last);
+    void line(QByteArrayView data, qsizetype start, qsizetype equals, qsizetype end);
+    void check(QByteArrayView bytes);
+
+    std::function<void(Entry&&)> m_onEntry;
+    QStringDecoder m_utf8{QStringDecoder::Utf8};
+    QString m_section;
+    bool m_started = false;
+    bool m_ours = false;
+    bool m_sawEnd = false;
+    bool m_done = false;
+    bool m_damaged = false;
+    bool m_cutShort = false;
+};
 
 // Names and values as they stand in the file.
 void appendName(QByteArray& out, QStringView name);

@@ -14,6 +14,12 @@ constexpr QFileDevice::Permissions folderPermissions =
 // Creates `folder` and every missing parent, each private. True when the folder exists afterwards.
 bool makeFolder(const QString& folder);
 
+// Copies the file `from` to a new private file `to` (never over an existing one): written beside it as
+// "<to>.saving", flushed to the disk, and only then given its name. False when no copy was made.
+bool copyFile(const QString& from, const QString& to);
+// Writes `bytes` as the private file `path`, replacing it atomically: the old file or the new one, flushed.
+bool replaceWith(const QString& path, const QByteArray& bytes);
+
 #ifdef Q_OS_UNIX
 // Writes all `size` bytes to `fd`, going on after interruptions; false (errno set) when that fails.
 bool writeAll(int fd, const char* data, qsizetype size);

@@ -3,6 +3,7 @@
 #include "inifile.h"
 #include "privatefiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,28 +49,24 @@ bool writable(const QFileInfo& fi) {
     return fi.isWritable() && (fi.permissions() & QFileDevice::WriteOwner);
 }
 
-// Writes `bytes` to a new file (never over an existing one), private to the user.
-bool writeNewFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, filePermissions))
-        return false;
-    const bool ok = f.write(bytes) == bytes.size() && f.flush();
-    f.close();
-    if (!ok || f.error() != QFileDevice::NoError) {
-        f.remove();
-        return false;
-    }
-    return true;
-}
+constexpr auto digestKind = QCryptographicHash::Sha256;
+// The store is read and written in pieces of this size, so that a big one is never in memory twice.
+constexpr qsizetype piece = 1 << 20;
 
-std::optional<QByteArray> readWhole(const QString& path) {
+// Reads the file in pieces, handing each to `take`; false when it could not be read whole.
+template <typename Take> bool readPieces(const QString& path, Take take) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+        return false;
+    QByteArray buffer(piece, Qt::Uninitialized);
+    while (true) {
+        const qint64 n = f.read(buffer.data(), buffer.size());
+        if (n < 0 || f.error() != QFileDevice::NoError)
+            return false;
+        if (n == 0)
+            return true;
+        take(QByteArrayView(buffer.constData(), n));
+    }
 }
 
 // Sections in the order they are written: "Settings" first, then the notes by number (so that a file
@@ -168,6 +165,10 @@ QString SettingsStore::path() const {
     return m_path;
 }
 
+QString SettingsStore::filePath() const {
+    return file();
+}
+
 // The file itself: where the store's name is a symbolic link, the file it points to (a save replaces
 // that file and keeps the link).
 QString SettingsStore::file() const {
@@ -180,43 +181,104 @@ QString SettingsStore::file() const {
     return m_path;
 }
 
+QString SettingsStore::missingLinkTarget() const {
+    const QFileInfo fi(m_path);
+    if (!fi.isSymLink() || !fi.canonicalFilePath().isEmpty())
+        return QString();
+    // The end of the chain of links, as far as it goes.
+    QString target = fi.symLinkTarget();
+    for (int hops = 0; hops < 40 && QFileInfo(target).isSymLink(); ++hops)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
+}
+
+SettingsStore::Stamp SettingsStore::stampOf(const QString& path) {
+    Stamp s;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return s;
+    s.exists = true;
+    s.device = quint64(st.st_dev);
+    s.inode = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+#else
+    const QFileInfo fi(path);
+    if (!fi.exists())
+        return s;
+    s.exists = true;
+    s.size = fi.size();
+    s.modifiedNs = fi.lastModified().toMSecsSinceEpoch() * 1000000;
+#endif
+    return s;
+}
+
+QByteArray SettingsStore::digestOf(const QString& path) {
+    QCryptographicHash hash(digestKind);
+    if (!readPieces(path, [&](QByteArrayView bytes) { hash.addData(bytes); }))
+        return QByteArray();
+    return hash.result();
+}
+
 void SettingsStore::open() {
 #ifdef Q_OS_UNIX
     ignoreFileSizeSignal();
 #endif
     m_sections.clear();
+    m_known = Known{};
     const QFileInfo fi(m_path);
     if (!fi.exists())
         return;
-    std::optional<QByteArray> bytes;
-    if (fi.isFile())
-        bytes = readWhole(m_path);
-    if (!bytes) {
+    if (!fi.isFile() || !readFile()) {
         // Something is there that cannot be read: never replace it with an empty store.
+        m_sections.clear();
         m_damaged = true;
         m_unreadable = true;
         return;
     }
-    m_original = std::move(*bytes);
-
-    const inifile::Parsed parsed = inifile::parse(m_original);
-    // Keys of one section come together: the section is looked up once for them.
-    const QString* current = nullptr;
-    Section* section = nullptr;
-    for (const inifile::Entry& e : parsed.entries) {
-        if (!current || *current != e.section) {
-            section = &sectionFor(e.section);
-            current = &e.section;
-        }
-        put(*section, e.key, e.value);
-    }
-    m_damaged = parsed.damaged;
-    m_cutShort = parsed.cutShort;
     if (m_damaged) {
         // What was read is kept; the first save writes it out whole.
         m_dirty = true;
         makeBackup();
     }
+}
+
+// Reads the file piece by piece: only the texts stay in memory, never the file's bytes as well.
+bool SettingsStore::readFile() {
+    const Stamp before = stampOf(m_path);
+    QCryptographicHash hash(digestKind);
+    // Keys of one section come together: the section is looked up once for them.
+    QString current;
+    Section* section = nullptr;
+    inifile::Reader reader([&](inifile::Entry&& e) {
+        if (!section || current != e.section) {
+            section = &sectionFor(e.section);
+            current = e.section;
+        }
+        put(*section, e.key, e.value);
+    });
+    QByteArray pending;
+    qint64 size = 0;
+    const bool read = readPieces(m_path, [&](QByteArrayView bytes) {
+        hash.addData(bytes);
+        size += bytes.size();
+        pending += bytes;
+        pending.remove(0, reader.feed(pending, false));
+    });
+    if (!read)
+        return false;
+    reader.feed(pending, true);
+    m_damaged = reader.damaged();
+    m_cutShort = reader.cutShort();
+    m_readSize = size;
+    m_known.stamp = stampOf(m_path);
+    // Changed while it was read: a later save keeps that version aside.
+    if (m_known.stamp == before)
+        m_known.digest = hash.result();
+    else
+        m_known.stamp = Stamp{};
+    return true;
 }
 
 SettingsStore::Section& SettingsStore::sectionFor(const QString& name) {
@@ -271,22 +333,22 @@ void SettingsStore::markDamaged() {
 bool SettingsStore::makeBackup() {
     if (!m_backupPath.isEmpty())
         return true;
-    if (m_unreadable || !writable(QFileInfo(QFileInfo(m_path).absolutePath())))
+    const QString damaged = file();
+    if (m_unreadable || !writable(QFileInfo(QFileInfo(damaged).absolutePath())))
         return false;
     for (int n = 0; n < 1000; ++n) {
         const QString candidate =
-            m_path + QStringLiteral(".bad") + (n ? QStringLiteral(".%1").arg(n) : QString());
+            damaged + QStringLiteral(".bad") + (n ? QStringLiteral(".%1").arg(n) : QString());
         if (QFileInfo::exists(candidate)) {
             // The same damaged file met again: its earlier copy serves.
-            QFile old(candidate);
-            if (old.size() == m_original.size() && old.open(QIODevice::ReadOnly) &&
-                old.readAll() == m_original) {
+            if (QFileInfo(candidate).size() == m_readSize && !m_known.digest.isEmpty() &&
+                digestOf(candidate) == m_known.digest) {
                 m_backupPath = candidate;
                 return true;
             }
             continue;
         }
-        if (writeNewFile(candidate, m_original)) {
+        if (privatefiles::copyFile(damaged, candidate)) {
             m_backupPath = candidate;
             return true;
         }
@@ -354,9 +416,38 @@ QList<SettingsStore::Line> SettingsStore::lines() const {
     return out;
 }
 
-QByteArray SettingsStore::serialize(const QList<Line>& lines, qsizetype sizeHint) {
+// Writes the store's text to `sink` piece by piece, and reads it back as it goes: the text must give back
+// every section, key and text in memory, in order. False (the failure set) when it does not or the sink
+// failed; `digest` gets the digest of the text.
+bool SettingsStore::writeText(const QList<Line>& lines, const Sink& sink, QByteArray* digest) {
+    qsizetype checked = 0;
+    QString differs;
+    bool extra = false;
+    inifile::Reader back([&](inifile::Entry&& got) {
+        if (!differs.isEmpty() || extra)
+            return;
+        if (checked >= lines.size()) {
+            extra = true;
+            return;
+        }
+        const Line& want = lines[checked++];
+        if (got.section != *want.section || got.key != *want.key || got.value != *want.text)
+            differs = *want.section + u'/' + *want.key;
+    });
+    QCryptographicHash hash(digestKind);
     QByteArray out;
-    out.reserve(sizeHint + 4096);
+    out.reserve(piece + 4096);
+    QByteArray pending;
+    auto flush = [&](bool last) {
+        hash.addData(out);
+        if (!sink(out))
+            return false;
+        pending += out;
+        out.clear();
+        pending.remove(0, back.feed(pending, last));
+        return true;
+    };
+
     out += inifile::headerLine;
     out += eol;
     const QString* section = nullptr;
@@ -378,11 +469,20 @@ QByteArray SettingsStore::serialize(const QList<Line>& lines, qsizetype sizeHint
         out += '=';
         inifile::appendValue(out, *line.text);
         out += eol;
+        if (out.size() >= piece && !flush(false))
+            return false;
     }
     out += eol;
     out += inifile::endLine;
     out += eol;
-    return out;
+    if (!flush(true))
+        return false;
+    if (!differs.isEmpty())
+        return fail(Failure::TextNotKept, differs);
+    if (back.damaged() || extra || checked != lines.size())
+        return fail(Failure::TextNotKept);
+    *digest = hash.result();
+    return true;
 }
 
 bool SettingsStore::fail(Failure why, const QString& detail) {
@@ -399,24 +499,6 @@ QString SettingsStore::failureDetail() const {
     return m_failureDetail;
 }
 
-// The text about to be written must read back to every section, key and text in memory, in order.
-bool SettingsStore::checkWritten(const QByteArray& bytes, const QList<Line>& lines) {
-    const inifile::Parsed back = inifile::parse(bytes);
-    if (back.damaged)
-        return fail(Failure::TextNotKept);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Line& want = lines[i];
-        if (i >= back.entries.size())
-            return fail(Failure::TextNotKept, *want.section + u'/' + *want.key);
-        const inifile::Entry& got = back.entries[i];
-        if (got.section != *want.section || got.key != *want.key || got.value != *want.text)
-            return fail(Failure::TextNotKept, *want.section + u'/' + *want.key);
-    }
-    if (back.entries.size() != lines.size())
-        return fail(Failure::TextNotKept);
-    return true;
-}
-
 bool SettingsStore::sync() {
     const QFileInfo target(file());
     const QString folder = target.absolutePath();
@@ -431,9 +513,14 @@ bool SettingsStore::sync() {
     // A file that could not be read, or a damaged one without its copy, is never overwritten.
     if (m_unreadable)
         return fail(Failure::Unreadable);
+    // A link whose target is missing (a folder or drive not there yet) stays as it is: a file put in its
+    // place would hide the notes once the target is back.
+    if (const QString missing = missingLinkTarget(); !missing.isEmpty())
+        return fail(Failure::LinkTargetMissing, missing);
     if (m_damaged && !makeBackup())
         return fail(Failure::DamagedWithoutCopy);
 
+    const bool folderMade = !QFileInfo::exists(folder);
     if (!privatefiles::makeFolder(folder))
         return fail(Failure::FolderNotCreated);
     if (!writable(QFileInfo(folder)))
@@ -443,18 +530,15 @@ bool SettingsStore::sync() {
     if (target.exists() && !writable(target))
         return fail(Failure::FileReadOnly);
 
-    const QList<Line> all = lines();
-    const QByteArray bytes = serialize(all, m_original.size());
-    if (!checkWritten(bytes, all))
+    if (!replaceFile(lines()))
         return false;
-    if (target.exists() && readWhole(file()) == bytes) {
-        m_dirty = false; // the file already says all of it
-        return true;
-    }
-    if (!replaceFile(bytes))
-        return false;
+    // Modes are set on what the program made: the file, and the program's own folder, never a folder
+    // that a link leads to.
     QFile::setPermissions(file(), filePermissions);
-    if (m_path == defaultPath())
+    const bool ownFolder = m_path == defaultPath() && !QFileInfo(m_path).isSymLink() &&
+                           !QFileInfo(folder).isSymLink() &&
+                           QFileInfo(folder) == QFileInfo(QFileInfo(m_path).absolutePath());
+    if (folderMade || ownFolder)
         QFile::setPermissions(folder, folderPermissions);
     m_dirty = false;
     return true;
@@ -462,10 +546,12 @@ bool SettingsStore::sync() {
 
 // Written to a new file and renamed over the old one: the store is the old file or the new one, never a
 // mix. Every write error stops the rename, and the bytes on disk are read back before they replace the
-// file.
-bool SettingsStore::replaceFile(const QByteArray& bytes) {
-    const QString folder = QFileInfo(file()).absolutePath();
-    const QString temp = tempPathFor(file());
+// file. A file that another program put in place since it was last read or written is kept beside it.
+bool SettingsStore::replaceFile(const QList<Line>& lines) {
+    const QString target = file();
+    const QString folder = QFileInfo(target).absolutePath();
+    const QString temp = tempPathFor(target);
+    QByteArray digest;
 #ifdef Q_OS_UNIX
     const QByteArray tempName = QFile::encodeName(temp);
     auto failErrno = [&](int err) {
@@ -477,43 +563,106 @@ bool SettingsStore::replaceFile(const QByteArray& bytes) {
     const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return failErrno(errno);
-    if (::fchmod(fd, 0600) != 0 || !privatefiles::writeAll(fd, bytes.constData(), bytes.size()) ||
-        ::fsync(fd) != 0) {
-        const int err = errno;
+    int writeError = 0;
+    const Sink sink = [&](QByteArrayView bytes) {
+        if (privatefiles::writeAll(fd, bytes.data(), bytes.size()))
+            return true;
+        writeError = errno;
+        return false;
+    };
+    if (::fchmod(fd, 0600) != 0 || !writeText(lines, sink, &digest) || ::fsync(fd) != 0) {
+        const int err = writeError ? writeError : errno;
         ::close(fd);
+        if (m_failure == Failure::TextNotKept) {
+            ::unlink(tempName.constData());
+            return false;
+        }
         return failErrno(err);
     }
     if (::close(fd) != 0)
         return failErrno(errno);
-    if (readWhole(temp) != bytes) {
+    if (digestOf(temp) != digest) {
         ::unlink(tempName.constData());
         return fail(Failure::ReadBackDiffers);
     }
+    const Stamp now = stampOf(target);
+    const bool same = now == m_known.stamp && now.exists;
+    if (now.exists && (same ? m_known.digest : digestOf(target)) == digest) {
+        ::unlink(tempName.constData()); // the file already says all of it
+        m_known = Known{now, digest};
+        return true;
+    }
+    if (!same)
+        keepOutsideCopy(target);
     keepDailyCopy();
-    if (::rename(tempName.constData(), QFile::encodeName(file()).constData()) != 0)
+    if (::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
         return failErrno(errno);
     privatefiles::syncFolder(folder);
-    return true;
 #else
-    QSaveFile save(file());
+    QSaveFile save(target);
     save.setDirectWriteFallback(false);
     if (!save.open(QIODevice::WriteOnly))
         return fail(Failure::WriteFailed, save.errorString());
     save.setPermissions(filePermissions);
-    if (save.write(bytes) != bytes.size() || !save.flush() || save.error() != QFileDevice::NoError) {
+    const Sink sink = [&](QByteArrayView bytes) {
+        return save.write(bytes.data(), bytes.size()) == bytes.size();
+    };
+    if (!writeText(lines, sink, &digest) || !save.flush() || save.error() != QFileDevice::NoError) {
         const QString why = save.errorString();
         save.cancelWriting();
         save.commit();
-        return fail(Failure::WriteFailed, why);
+        return m_failure == Failure::TextNotKept ? false : fail(Failure::WriteFailed, why);
     }
+    const Stamp now = stampOf(target);
+    if (!(now == m_known.stamp && now.exists))
+        keepOutsideCopy(target);
     keepDailyCopy();
     if (!save.commit())
         return fail(Failure::WriteFailed, save.errorString());
-    if (readWhole(file()) != bytes)
+    if (digestOf(target) != digest)
         return fail(Failure::ReadBackDiffers);
     Q_UNUSED(temp);
-    return true;
 #endif
+    m_known = Known{stampOf(target), digest};
+    return true;
+}
+
+void SettingsStore::setNow(std::function<QDateTime()> now) {
+    m_now = std::move(now);
+}
+
+QStringList SettingsStore::takeOutsideCopies() {
+    return std::exchange(m_outsideCopies, {});
+}
+
+// The file in the store's place is not the one last read or written: another program (a sync tool, an
+// editor, the program on another machine sharing this home) put it there. It is kept, private, beside
+// the store before the save replaces it. One that is gone, or that could not be read when the store was
+// (it is never replaced then), needs no copy.
+void SettingsStore::keepOutsideCopy(const QString& target) {
+    if (!QFileInfo(target).isFile())
+        return;
+    const QDateTime now = m_now ? m_now() : QDateTime::currentDateTime();
+    const QString base = target + QStringLiteral(".outside-") + now.toString(u"yyyy-MM-dd-HHmmss");
+    for (int n = 0; n < 100; ++n) {
+        const QString copy = n ? base + QStringLiteral("-%1").arg(n) : base;
+        if (QFileInfo::exists(copy))
+            continue;
+        bool made = false;
+#ifdef Q_OS_UNIX
+        // A second name for the file about to be replaced: nothing to copy, and never half written.
+        made = ::link(QFile::encodeName(target).constData(), QFile::encodeName(copy).constData()) == 0;
+        if (made) {
+            ::chmod(QFile::encodeName(copy).constData(), 0600);
+            privatefiles::syncFolder(QFileInfo(copy).absolutePath());
+        }
+#endif
+        if (!made)
+            made = privatefiles::copyFile(target, copy);
+        if (made)
+            m_outsideCopies.append(copy);
+        return;
+    }
 }
 
 void SettingsStore::setToday(std::function<QDate()> today) {
@@ -555,15 +704,8 @@ void SettingsStore::keepDailyCopy() {
     if (made)
         ::chmod(QFile::encodeName(copy).constData(), 0600);
 #endif
-    if (!made) {
-        const QString temp = tempPathFor(copy);
-        QFile::remove(temp);
-        const std::optional<QByteArray> current = readWhole(file());
-        if (!current || !writeNewFile(temp, *current) || !QFile::rename(temp, copy)) {
-            QFile::remove(temp);
-            return;
-        }
-    }
+    if (!made && !privatefiles::copyFile(file(), copy))
+        return;
     QStringList copies = dailyCopies();
     while (copies.size() > dailyCopiesKept)
         QFile::remove(copies.takeFirst());
@@ -576,11 +718,12 @@ void SettingsStore::removeLeftovers(const QString& folder) const {
     if (!dir.exists() || !writable(QFileInfo(folder)))
         return;
     const QString name = QFileInfo(file()).fileName();
-    const QString saving = name + QStringLiteral(".saving");
-    const QString savingCopy = name + QStringLiteral(".\?\?\?\?-\?\?-\?\?.saving");
-    for (const QString& temp :
-         namesLike(dir, {saving, savingCopy}, QDir::Files | QDir::Hidden | QDir::System))
-        dir.remove(temp);
+    // The store's own ("<file>.saving") and those of its copies ("<file>.<...>.saving").
+    for (const QString& temp : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (temp.startsWith(name + u'.') && temp.endsWith(QLatin1String(".saving")) &&
+            !QFileInfo(dir.filePath(temp)).isSymLink())
+            dir.remove(temp);
+    }
     for (const QString& sub :
          namesLike(dir, {u".paplt32-??????"}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         QDir old(dir.filePath(sub));

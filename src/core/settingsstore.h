@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,11 @@
 // The file is written whole, section "Settings" first with "Total" as its first key, then the notes in
 // the order of their numbers, so that a file cut short keeps every note before the cut; its last line
 // tells a whole file from one cut short. Every file an earlier version wrote still reads.
+//
+// Where the store's name is a symbolic link (a dotfiles manager's), the file is the link's target: saves,
+// copies and the recovery journal go beside it and the link stays a link; a link whose target is missing
+// is never replaced. Before a save replaces the file, it checks that the file is still the one it last
+// read or wrote; a version another program (a sync tool, another machine) put there is kept beside it.
 class SettingsStore {
 public:
     // Why the last sync() did not write the file.
@@ -25,9 +31,10 @@ public:
         FolderNotCreated,
         FolderReadOnly,
         FileReadOnly,
-        NotAFile,  // something other than a file stands where the store belongs
-        DiskFull,  // no space left on the disk
-        QuotaFull, // the user's disk quota is used up
+        NotAFile,          // something other than a file stands where the store belongs
+        LinkTargetMissing, // the store's name is a link to a file that is not there (failureDetail())
+        DiskFull,          // no space left on the disk
+        QuotaFull,         // the user's disk quota is used up
         DiskReadOnly,
         FileTooLarge,    // the process's file size limit
         ReadBackDiffers, // the bytes on disk were not the bytes written
@@ -45,6 +52,11 @@ public:
 
     static QString defaultPath();
     QString path() const;
+    // The file itself: the target of the link when the store's name is one, the name itself otherwise (and
+    // while the link's target is missing).
+    QString filePath() const;
+    // Where the store's name is a link whose target is not there: that target; "" otherwise.
+    QString missingLinkTarget() const;
 
     // The stored text, or `fallback` when the key or its section is missing; an empty value gives "".
     QString read(const QString& section, const QString& key, const QString& fallback) const;
@@ -83,6 +95,12 @@ public:
     // Today's date for the daily copies (tests).
     void setToday(std::function<QDate()> today);
 
+    // The copies "<file>.outside-<yyyy-MM-dd-HHmmss>" of versions that another program had put in the
+    // file's place when a save replaced it, kept since the last call (oldest first).
+    QStringList takeOutsideCopies();
+    // The moment that names an outside copy (tests).
+    void setNow(std::function<QDateTime()> now);
+
 private:
     struct Section {
         QList<std::pair<QString, QString>> entries; // key and text, in the order read or first written
@@ -98,20 +116,38 @@ private:
         const QString* text;
     };
 
+    // The file as last read or written: where it is on the disk, and a digest of its bytes.
+    struct Stamp {
+        bool exists = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Known {
+        Stamp stamp;
+        QByteArray digest;
+    };
+    using Sink = std::function<bool(QByteArrayView)>;
+
     void open();
+    bool readFile();
     QString file() const;
     Section& sectionFor(const QString& name);
     static void put(Section& s, const QString& key, const QString& text);
     const QString* find(const QString& section, const QString& key) const;
     bool makeBackup();
     QList<Line> lines() const;
-    static QByteArray serialize(const QList<Line>& lines, qsizetype sizeHint);
+    bool writeText(const QList<Line>& lines, const Sink& sink, QByteArray* digest);
     bool fail(Failure why, const QString& detail = QString());
-    bool checkWritten(const QByteArray& bytes, const QList<Line>& lines);
-    bool replaceFile(const QByteArray& bytes);
+    bool replaceFile(const QList<Line>& lines);
+    void keepOutsideCopy(const QString& target);
     void keepDailyCopy();
     void removeLeftovers(const QString& folder) const;
     QStringList dailyCopies() const;
+    static Stamp stampOf(const QString& path);
+    static QByteArray digestOf(const QString& path);
 
     QString m_path;
     QHash<QString, Section> m_sections;
@@ -121,9 +157,12 @@ private:
     bool m_cutShort = false;
     bool m_unreadable = false;
     bool m_leftoversChecked = false;
-    QByteArray m_original; // the file's bytes as read at start
+    Known m_known;         // the file as last read or written
+    qint64 m_readSize = 0; // the size of the file as read at start
     QString m_backupPath;
     Failure m_failure = Failure::None;
     QString m_failureDetail;
     std::function<QDate()> m_today;
+    std::function<QDateTime()> m_now;
+    QStringList m_outsideCopies;
 };

@@ -40,6 +40,16 @@ QString reason(const SettingsStore& store, bool german) {
     case F::NotAFile:
         return german ? QStringLiteral("An ihrer Stelle steht etwas anderes als eine Datei.")
                       : QStringLiteral("Something other than a file stands in its place.");
+    case F::LinkTargetMissing:
+        return german
+                   ? QStringLiteral(
+                         "Sie ist eine Verknüpfung auf\n%1\nund das ist nicht da (etwa ein Laufwerk "
+                         "oder Ordner, der noch nicht eingebunden ist). Zovuzor ersetzt die "
+                         "Verknüpfung nicht.")
+                         .arg(native(store.failureDetail()))
+                   : QStringLiteral("It is a link to\n%1\nwhich is not there (for example a drive or folder "
+                                    "that is not mounted yet). Zovuzor does not replace the link.")
+                         .arg(native(store.failureDetail()));
     case F::DiskFull:
         return german ? QStringLiteral("Der Datenträger ist voll.") : QStringLiteral("The disk is full.");
     case F::QuotaFull:
@@ -179,6 +189,97 @@ QString recovered(const SettingsStore& store, bool saveHadFailed, bool german) {
     return QStringLiteral("Zovuzor last ended without saving its latest changes. They have been restored and "
                           "will be written to the file at the next save:\n%1")
         .arg(path);
+}
+
+QString linkMissing(const SettingsStore& store, bool german) {
+    const QString path = native(store.path());
+    const QString target = native(store.missingLinkTarget());
+    if (german)
+        return QStringLiteral(
+                   "Die Datei mit den Notizen und Einstellungen\n%1\nist eine Verknüpfung auf\n%2\n"
+                   "und das ist nicht da (etwa ein Laufwerk oder Ordner, der noch nicht eingebunden "
+                   "ist). Zovuzor startet ohne sie und ersetzt die Verknüpfung nicht; was Sie jetzt "
+                   "schreiben, bewahrt die Wiederherstellungsdatei auf, bis die Datei wieder da ist.")
+            .arg(path, target);
+    return QStringLiteral(
+               "The file holding the notes and settings\n%1\nis a link to\n%2\nwhich is not there "
+               "(for example a drive or folder that is not mounted yet). Zovuzor starts without it "
+               "and does not replace the link; what you write now is kept in the recovery file "
+               "until the file is back.")
+        .arg(path, target);
+}
+
+QString outsideCopies(const QStringList& copies, bool german) {
+    QStringList shown;
+    for (const QString& c : copies)
+        shown << native(c);
+    if (german)
+        return QStringLiteral("Ein anderes Programm hatte die Datei mit den Notizen und Einstellungen "
+                              "geändert, während Zovuzor lief. Zovuzor hat seine Notizen gespeichert und die "
+                              "Fassung des anderen Programms daneben aufbewahrt als\n%1")
+            .arg(shown.join(u'\n'));
+    return QStringLiteral("Another program had changed the file holding the notes and settings while Zovuzor "
+                          "ran. Zovuzor saved its notes and kept the other program's version beside it "
+                          "as\n%1")
+        .arg(shown.join(u'\n'));
+}
+
+QString recoveredBeside(const SettingsStore& store, JournalWasFor why, const QStringList& notes,
+                        bool german) {
+    constexpr int shown = 10;
+    QString list = notes.mid(0, shown).join(u'\n');
+    if (notes.size() > shown)
+        list += german ? QStringLiteral("\n... und %1 weitere").arg(notes.size() - shown)
+                       : QStringLiteral("\n... and %1 more").arg(notes.size() - shown);
+    const QString path = native(store.path());
+    QString cause;
+    switch (why) {
+    case JournalWasFor::UnreadableStore:
+        cause = german
+                    ? QStringLiteral("Beim letzten Mal ließ sich die Datei mit den Notizen und Einstellungen "
+                                     "nicht lesen:\n%1")
+                          .arg(path)
+                    : QStringLiteral("When Zovuzor last ran, the file holding the notes and settings could "
+                                     "not be read:\n%1")
+                          .arg(path);
+        break;
+    case JournalWasFor::MissingStore:
+        cause = german
+                    ? QStringLiteral("Beim letzten Mal war die Datei mit den Notizen und Einstellungen nicht "
+                                     "da:\n%1")
+                          .arg(path)
+                    : QStringLiteral("When Zovuzor last ran, the file holding the notes and settings was "
+                                     "not there:\n%1")
+                          .arg(path);
+        break;
+    case JournalWasFor::OtherStore:
+        cause = german
+                    ? QStringLiteral("Die Datei mit den Notizen und Einstellungen wurde von außen geändert, "
+                                     "nachdem Zovuzor zuletzt ohne Speichern beendet worden war:\n%1")
+                          .arg(path)
+                    : QStringLiteral("The file holding the notes and settings was changed from outside "
+                                     "after Zovuzor last ended without saving:\n%1")
+                          .arg(path);
+        break;
+    }
+    if (german)
+        return QStringLiteral(
+                   "%1\n\nDiese Notizen, die damals nicht gespeichert wurden, sind wieder da, neben "
+                   "den Notizen aus der Datei:\n\n%2\n\nDas nächste Speichern schreibt sie in die "
+                   "Datei.")
+            .arg(cause, list);
+    return QStringLiteral("%1\n\nThese notes, which were not saved then, are back, beside the notes from the "
+                          "file:\n\n%2\n\nThe next save writes them to the file.")
+        .arg(cause, list);
+}
+
+QString outsideCopiesAtExit(const QStringList& copies) {
+    QStringList shown;
+    for (const QString& c : copies)
+        shown << native(c);
+    return QStringLiteral("zovuzor: another program had changed the notes file while Zovuzor ran; its "
+                          "version is kept as %1")
+        .arg(shown.join(QStringLiteral(", ")));
 }
 
 } // namespace storetexts

@@ -4,6 +4,7 @@
 #include "core/settingsstore.h"
 
 #include <QProcess>
+#include <QSysInfo>
 #include <sys/stat.h>
 
 namespace {
@@ -30,17 +31,57 @@ bool startHolder(QProcess& child, const QString& lockPath) {
 class TestCoreInstance : public QObject {
     Q_OBJECT
 private slots:
-    void lockLivesBesideTheStore() {
-        QCOMPARE(InstanceGuard::defaultLockPath(),
-                 qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/paplt32/zovuzor.lock"));
-        QVERIFY(!QFileInfo::exists(QFileInfo(InstanceGuard::defaultLockPath()).path()));
-        InstanceGuard guard;
-        QVERIFY(guard.acquire());
+    // The lock is the machine's own: in the runtime folder, and in the store's folder under the machine's
+    // name. A lock another machine left in a shared home (in the place earlier versions used, or under its
+    // own name) never keeps the program from starting, and the folder the program makes is private.
+    void lockIsPerMachine() {
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        const QString folder = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/paplt32");
+        const QStringList paths = InstanceGuard::defaultLockPaths();
+        QCOMPARE(paths.size(), 2);
+        QCOMPARE(paths[0], runtime + QStringLiteral("/zovuzor.lock"));
+        QVERIFY(paths[1].startsWith(folder + QStringLiteral("/zovuzor-")));
+        QVERIFY(paths[1].contains(QSysInfo::machineHostName()));
+
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(QDir().mkpath(folder));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        // locks of a live process on another machine
+        for (const QString& name : {QStringLiteral("zovuzor.lock"), QStringLiteral("zovuzor-otherhost.lock")}) {
+            QFile other(folder + u'/' + name);
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write("1\nzovuzor\notherhost\n");
+        }
+        {
+            InstanceGuard guard;
+            QVERIFY(guard.acquire());
+            QVERIFY(QFileInfo::exists(paths[0]));
+            QVERIFY(QFileInfo::exists(paths[1]));
+            QVERIFY(!InstanceGuard().acquire());
+        }
+        QDir(folder).removeRecursively();
+        InstanceGuard fresh;
+        QVERIFY(fresh.acquire());
         struct stat st {};
-        QCOMPARE(
-            ::stat(QFile::encodeName(QFileInfo(InstanceGuard::defaultLockPath()).path()).constData(), &st),
-            0);
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0700));
+    }
+
+    // Where the store's folder cannot take a lock (and there is no runtime folder), the guard still works:
+    // its lock goes to the temporary folder, named after the user.
+    void unwritableFolderKeepsTheGuard() {
+        QVERIFY(InstanceGuard::fallbackLockPath().startsWith(QDir::tempPath() + QStringLiteral("/zovuzor-")));
+        QTemporaryDir dir;
+        QFile plain(dir.filePath(QStringLiteral("plain")));
+        QVERIFY(plain.open(QIODevice::WriteOnly)); // a file where the folder should be
+        const QStringList blocked{dir.filePath(QStringLiteral("plain/zovuzor-here.lock"))};
+        const QString fallback = dir.filePath(QStringLiteral("tmp/zovuzor-1000.lock"));
+        InstanceGuard first(blocked, fallback);
+        QVERIFY(first.acquire());
+        QVERIFY(QFileInfo::exists(fallback));
+        QVERIFY(!InstanceGuard(blocked, fallback).acquire());
+        first.release();
+        QVERIFY(InstanceGuard(blocked, fallback).acquire());
     }
 
     void secondInstanceIsRefusedAndCrashedOneTakenOver() {

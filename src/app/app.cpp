@@ -2,6 +2,7 @@
 
 #include "core/instanceguard.h"
 #include "core/notestore.h"
+#include "core/pendingnotice.h"
 #include "core/settings.h"
 #include "core/storetexts.h"
 #include "exitsignals.h"
@@ -78,13 +79,22 @@ bool App::startup(InstanceGuard& guard) {
     // From here a signal ends the program the orderly way, once the notes are loaded.
     m_starting = true;
     installExitHooks();
-    m_journal = std::make_unique<JournalKeeper>(*this, m_store.path());
-    std::optional<journal::Contents> recovered = m_journal->takeRecovery();
+    // The journal lives beside the file itself (a link's target), or beside the link while that is missing.
+    m_journal = std::make_unique<JournalKeeper>(*this, m_store.filePath());
+    std::optional<JournalKeeper::Recovery> recovery =
+        m_journal->takeRecovery(m_store, Paplet::designHeightTw(), Paplet::designWidthTw());
+    std::optional<journal::Contents> recovered;
+    if (recovery && !recovery->forOtherStore)
+        recovered = std::move(recovery->contents);
+    else if (recovery)
+        m_beside = m_journal->takeBesideNotes();
     m_journal->setStoredSettings(settingsTexts(m_state));
     m_journal->setStoredCount(m_state.notecount);
 
     if (m_store.wasDamaged() && !m_exitRequested)
         prompts().message(appTitle, damagedStoreText());
+    if (!m_store.missingLinkTarget().isEmpty() && !m_exitRequested)
+        prompts().message(appTitle, storetexts::linkMissing(m_store, m_state.german()));
     m_store.write(settingsSection, QStringLiteral("path"), programFolder());
     // "path" is on disk at once, like every other write of the store; a store that cannot be written is
     // reported by the first save. Not while a journal is brought back: it names the store as it is, and
@@ -104,6 +114,9 @@ bool App::startup(InstanceGuard& guard) {
     s_journalOwner = this;
     static const bool atExitHooked = std::atexit(&App::flushJournalAtExit) == 0;
     Q_UNUSED(atExitHooked);
+    // The notes brought back beside the store's are in the journal, which now names the store as it is.
+    if (!m_beside.empty())
+        m_journal->flush();
     if (m_exitRequested) {
         exitProgram();
         return true;
@@ -112,7 +125,41 @@ bool App::startup(InstanceGuard& guard) {
     m_journal->start();
     if (recovered)
         prompts().message(appTitle, recoveredText(recovered->saveFailed));
+    if (!m_beside.empty())
+        prompts().message(
+            appTitle, storetexts::recoveredBeside(m_store, recovery->why, besideCaptions(), m_state.german()));
+    m_beside.clear();
+    if (const QStringList copies = pendingnotice::take(m_store.filePath()); !copies.isEmpty())
+        prompts().message(appTitle, storetexts::outsideCopies(copies, m_state.german()));
     return true;
+}
+
+// One line for each note brought back beside the store's: the start of its first line.
+QStringList App::besideCaptions() const {
+    constexpr int shown = 40;
+    QStringList captions;
+    for (const StoredNote& n : m_beside) {
+        QString line = n.text.section(u'\n', 0, 0).trimmed();
+        if (line.size() > shown)
+            line = line.left(shown) + QStringLiteral("...");
+        captions << (line.isEmpty() ? m_state.untitledtext : line);
+    }
+    return captions;
+}
+
+// Saves kept versions that another program had put in the store's place: "save all" says so at once.
+void App::tellOutsideCopies() {
+    if (const QStringList copies = m_store.takeOutsideCopies(); !copies.isEmpty())
+        prompts().message(appTitle, storetexts::outsideCopies(copies, m_state.german()));
+}
+
+// On the way out nobody waits for a message box: a line on standard error, and the next start tells.
+void App::keepOutsideCopiesForNextStart() {
+    const QStringList copies = m_store.takeOutsideCopies();
+    if (copies.isEmpty())
+        return;
+    std::fprintf(stderr, "%s\n", storetexts::outsideCopiesAtExit(copies).toLocal8Bit().constData());
+    pendingnotice::add(m_store.filePath(), copies);
 }
 
 void App::applyRecoveredSettings(const journal::SettingsTexts& settings) {
@@ -172,6 +219,9 @@ std::vector<App::NoteToLoad> App::notesToLoad() {
         const int section = storedAt.section(i);
         list.push_back(NoteToLoad{stored(section), section, true});
     }
+    // Notes a journal written for another store brought back: after the store's, not stored yet.
+    for (const StoredNote& n : m_beside)
+        list.push_back(NoteToLoad{n, 0, false});
     return list;
 }
 
@@ -306,8 +356,10 @@ bool App::saveStore() {
 }
 
 bool App::saveAll() {
-    if (saveStore())
+    if (saveStore()) {
+        tellOutsideCopies();
         return true;
+    }
     if (m_journal)
         m_journal->flush();
     prompts().message(appTitle, saveFailedText());
@@ -352,6 +404,7 @@ bool App::exitCommand() {
             return false;
         m_exitStatus = 1;
     }
+    keepOutsideCopiesForNextStart();
     m_savedByExitCommand = true;
     exitProgram();
     return true;
@@ -362,6 +415,7 @@ void App::saveForUnload() {
         return;
     if (!saveStore())
         leaveWithoutSaving();
+    keepOutsideCopiesForNextStart();
 }
 
 void App::leaveWithoutSaving() {

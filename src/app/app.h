@@ -123,6 +123,9 @@ private:
     std::vector<NoteToLoad> notesToLoad();
     void applyRecoveredSettings(const journal::SettingsTexts& settings);
     void leaveWithoutSaving();
+    QStringList besideCaptions() const;
+    void tellOutsideCopies();
+    void keepOutsideCopiesForNextStart();
     static void flushJournalAtExit();
 
     AppState m_state;
@@ -148,6 +151,8 @@ private:
     std::unique_ptr<JournalKeeper> m_journal;
     // The notes the journal brought back, until loadnotes takes them.
     std::optional<std::vector<journal::Note>> m_recovered;
+    // The notes a journal written for another store brought back beside the store's, until start-up ends.
+    std::vector<StoredNote> m_beside;
     // Notes that got no window because the program was asked to end while loading, by note number.
     std::map<int, StoredNote> m_unloaded;
     // Keeps the notes within reach while screens change, once they are loaded.

@@ -1,10 +1,13 @@
 #include "journalkeeper.h"
 
 #include "app.h"
+#include "core/notestore.h"
 #include "core/settings.h"
+#include "core/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,7 +24,39 @@ JournalKeeper::~JournalKeeper() {
     stop();
 }
 
-std::optional<journal::Contents> JournalKeeper::takeRecovery() {
+namespace {
+// The whole notes of a journal that the store does not hold as they are.
+std::vector<StoredNote> notesMissingFrom(const SettingsStore& store, const journal::Contents& c,
+                                         double defaultHeight, double defaultWidth) {
+    const notestore::Layout layout = notestore::layout(store);
+    QHash<QString, QList<StoredNote>> storedByText;
+    for (const int section : layout.sections) {
+        StoredNote n = notestore::read(store, section, defaultHeight, defaultWidth);
+        storedByText[n.text].append(std::move(n));
+    }
+    std::vector<StoredNote> missing;
+    for (const journal::Note& n : c.notes) {
+        if (!n.note)
+            continue;
+        const QList<StoredNote> same = storedByText.value(n.note->text);
+        if (std::none_of(same.cbegin(), same.cend(),
+                         [&](const StoredNote& s) { return journal::sameNote(s, *n.note); }))
+            missing.push_back(*n.note);
+    }
+    return missing;
+}
+
+storetexts::JournalWasFor whyOther(const QByteArray& storeId) {
+    if (storeId == journal::storeId(QString()))
+        return storetexts::JournalWasFor::MissingStore;
+    if (storeId == journal::unreadableStoreId())
+        return storetexts::JournalWasFor::UnreadableStore;
+    return storetexts::JournalWasFor::OtherStore;
+}
+} // namespace
+
+std::optional<JournalKeeper::Recovery>
+JournalKeeper::takeRecovery(const SettingsStore& store, double defaultHeight, double defaultWidth) {
     m_storeId = journal::storeId(m_storePath);
     m_onDiskKnown = true;
     m_file.removeLeftover();
@@ -32,14 +67,19 @@ std::optional<journal::Contents> JournalKeeper::takeRecovery() {
         m_file.setAside();
         return std::nullopt;
     }
-    if (found->storeId != m_storeId) {
-        // Written before a save that reached the disk (the save holds all of it), or for a store that has
-        // been replaced since: it must not be applied to this one.
+    m_onDisk = found;
+    if (found->storeId == m_storeId)
+        return Recovery{std::move(*found), false, storetexts::JournalWasFor::OtherStore};
+    // Written for another store: before a save that reached the disk (the store holds all of it), while
+    // the store could not be read or was not there, or before another program changed it. Whatever of it
+    // the store does not hold comes back beside the store's notes; nothing is dropped unseen.
+    m_beside = notesMissingFrom(store, *found, defaultHeight, defaultWidth);
+    if (m_beside.empty()) {
         m_file.remove();
+        m_onDisk.reset();
         return std::nullopt;
     }
-    m_onDisk = found;
-    return found;
+    return Recovery{std::move(*found), true, whyOther(found->storeId)};
 }
 
 void JournalKeeper::storeRewritten() {

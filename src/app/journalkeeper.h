@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/journal.h"
+#include "core/storetexts.h"
 
 #include <QObject>
 #include <memory>
@@ -9,6 +10,7 @@
 
 class App;
 class QTimer;
+class SettingsStore;
 
 // Keeps the recovery journal beside the store up to date while the program runs. It knows what the store
 // on disk holds (the settings, and for each note the section it is stored in and its stored form), and a
@@ -27,10 +29,21 @@ public:
     QString path() const { return m_file.path(); }
     journal::File& file() { return m_file; }
 
-    // Start-up, before anything writes the store: the journal's contents when it was written for the store
-    // as it is now. A journal written for another store (a save has reached the disk since) is removed;
-    // one that cannot be read is set aside.
-    std::optional<journal::Contents> takeRecovery();
+    // What a journal left by the last run brings back.
+    struct Recovery {
+        journal::Contents contents;
+        // Written for another store than the one there now (it could not be read then, was not there, or
+        // has been changed since): none of it is applied, but its notes that the store does not hold as
+        // they are come back beside the store's notes (besideNotes()).
+        bool forOtherStore = false;
+        storetexts::JournalWasFor why = storetexts::JournalWasFor::OtherStore;
+    };
+    // Start-up, before anything writes the store: the journal, when there is one. One written for another
+    // store that holds nothing the store lacks is removed; one that cannot be read is set aside.
+    std::optional<Recovery> takeRecovery(const SettingsStore& store, double defaultHeight,
+                                         double defaultWidth);
+    // The notes a journal written for another store brings back, until start-up takes them.
+    std::vector<StoredNote> takeBesideNotes() { return std::exchange(m_beside, {}); }
     // The store file may have been rewritten: it is identified afresh.
     void storeRewritten();
 
@@ -79,4 +92,5 @@ private:
     QTimer* m_timer = nullptr;
     bool m_watching = false;
     int m_writes = 0;
+    std::vector<StoredNote> m_beside;
 };

@@ -58,13 +58,17 @@ bool operator==(const Contents& a, const Contents& b) {
            a.notes == b.notes;
 }
 
+QByteArray unreadableStoreId() {
+    return QByteArrayLiteral("unreadable");
+}
+
 QByteArray storeId(const QString& storePath) {
     QFile f(storePath);
-    if (!f.exists())
+    if (storePath.isEmpty() || !f.exists())
         return absentStore;
     QCryptographicHash hash(digestKind);
     if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f) || f.error() != QFileDevice::NoError)
-        return QByteArrayLiteral("unreadable");
+        return unreadableStoreId();
     return hash.result();
 }
 

@@ -42,9 +42,10 @@ bool sameNote(const StoredNote& a, const StoredNote& b);
 bool operator==(const Note& a, const Note& b);
 bool operator==(const Contents& a, const Contents& b);
 
-// Identifies the store file's content: a digest of its bytes, or a fixed mark while it does not exist. An
-// unreadable store gets an id no journal has.
+// Identifies the store file's content: a digest of its bytes, or a fixed mark while it does not exist (also
+// for an empty path), and another one while it cannot be read.
 QByteArray storeId(const QString& storePath);
+QByteArray unreadableStoreId();
 
 // Where the journal of a store lives.
 QString pathFor(const QString& storePath);

@@ -45,9 +45,11 @@ private slots:
 
         QVERIFY(!QFileInfo::exists(folder));
         QVERIFY(QDir().mkpath(folder));
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         // locks of a live process on another machine
-        for (const QString& name : {QStringLiteral("zovuzor.lock"), QStringLiteral("zovuzor-otherhost.lock")}) {
+        for (const QString& name :
+             {QStringLiteral("zovuzor.lock"), QStringLiteral("zovuzor-otherhost.lock")}) {
             QFile other(folder + u'/' + name);
             QVERIFY(other.open(QIODevice::WriteOnly));
             other.write("1\nzovuzor\notherhost\n");

@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "core/notestore.h"
+#include "core/privatefiles.h"
 #include "core/settings.h"
 #include "core/settingsstore.h"
 
@@ -60,6 +61,12 @@ JournalKeeper::takeRecovery(const SettingsStore& store, double defaultHeight, do
     m_storeId = journal::storeId(m_storePath);
     m_onDiskKnown = true;
     m_file.removeLeftover();
+    // While a link's target was missing, the journal was kept beside the link; with the target back it
+    // moves beside the target.
+    if (journal::File besideLink(store.path()); besideLink.path() != m_file.path() && besideLink.exists() &&
+                                                !m_file.exists() &&
+                                                privatefiles::copyFile(besideLink.path(), m_file.path()))
+        besideLink.remove();
     if (!m_file.exists())
         return std::nullopt;
     std::optional<journal::Contents> found = m_file.read();
@@ -79,7 +86,8 @@ JournalKeeper::takeRecovery(const SettingsStore& store, double defaultHeight, do
         m_onDisk.reset();
         return std::nullopt;
     }
-    return Recovery{std::move(*found), true, whyOther(found->storeId)};
+    const storetexts::JournalWasFor why = whyOther(found->storeId);
+    return Recovery{std::move(*found), true, why};
 }
 
 void JournalKeeper::storeRewritten() {

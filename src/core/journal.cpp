@@ -63,11 +63,13 @@ QByteArray unreadableStoreId() {
 }
 
 QByteArray storeId(const QString& storePath) {
-    QFile f(storePath);
-    if (storePath.isEmpty() || !f.exists())
+    const QFileInfo fi(storePath);
+    if (storePath.isEmpty() || !fi.exists())
         return absentStore;
+    QFile f(storePath);
     QCryptographicHash hash(digestKind);
-    if (!f.open(QIODevice::ReadOnly) || !hash.addData(&f) || f.error() != QFileDevice::NoError)
+    if (!fi.isFile() || !f.open(QIODevice::ReadOnly) || !hash.addData(&f) ||
+        f.error() != QFileDevice::NoError)
         return unreadableStoreId();
     return hash.result();
 }

@@ -119,6 +119,77 @@ private slots:
         QCOMPARE(t.prompts.asked().size(), 2); // nothing to bring back any more
     }
 
+    // A journal written for another store than the one there now applies nothing of its own, but every
+    // note in it that the store does not hold as it is comes back beside the store's notes, and the user
+    // is told once why; the next save writes them. Unreadable then (something else stood in the file's
+    // place), missing then (a link whose target was not there), or changed from outside since.
+    void journalForAnotherStoreBringsItsNotesBack_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("unreadable then") << "unreadable"
+                                         << "could not be read";
+        QTest::newRow("missing then") << "missing"
+                                      << "was not there";
+        QTest::newRow("changed since") << "changed"
+                                       << "changed from outside";
+    }
+    void journalForAnotherStoreBringsItsNotesBack() {
+        QFETCH(QString, how);
+        QFETCH(QString, told);
+        TestApp t;
+        const QByteArray ini = notes({"one", "two"});
+        t.seed(ini);
+        // where the store's bytes wait while it cannot be read, or its link's target is missing
+        const QString aside = t.dir.filePath(QStringLiteral("aside.ini"));
+        const QString target = t.dir.filePath(QStringLiteral("dotfiles/paplt32.ini"));
+        if (how != "changed") {
+            QVERIFY(QFile::rename(t.iniPath(), aside));
+            if (how == "unreadable")
+                QVERIFY(QDir().mkpath(t.iniPath()));
+            else
+                QVERIFY(QFile::link(target, t.iniPath()));
+            t.reset();
+        }
+        QVERIFY(start(t));
+        t.prompts.clear();
+        if (how == "changed")
+            type(t.state().note(1), QStringLiteral(" typed"));
+        type(t.app->frmmain().onAddpapletTriggered(), QStringLiteral("new note"));
+        QVERIFY(t.app->journalKeeper()->flush());
+
+        kill(t);
+        if (how == "unreadable") {
+            QVERIFY(QDir().rmdir(t.iniPath()));
+            QVERIFY(QFile::rename(aside, t.iniPath()));
+        } else if (how == "missing") {
+            QVERIFY(QFileInfo(t.iniPath()).isSymLink()); // never replaced by a file
+            QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+            QVERIFY(QFile::rename(aside, target));
+        } else {
+            t.seed(notes({"one", "two", "from outside"}));
+        }
+        t.reset();
+        QVERIFY(start(t));
+        const QStringList expected = how == "changed"
+                                         ? QStringList{"one", "two", "from outside", "one typed", "new note"}
+                                         : QStringList{"one", "two", "new note"};
+        QCOMPARE(texts(t), expected);
+        QCOMPARE(t.prompts.asked().size(), 1);
+        QVERIFY2(t.prompts.asked().constFirst().contains(told), qPrintable(t.prompts.asked().constFirst()));
+        QVERIFY2(t.prompts.asked().constFirst().contains(QStringLiteral("\nnew note")),
+                 qPrintable(t.prompts.asked().constFirst()));
+
+        // killed again before a save: the same notes come back once, not twice
+        kill(t);
+        QVERIFY(start(t));
+        QCOMPARE(texts(t), expected);
+        QVERIFY(t.app->saveAll());
+        QVERIFY(!QFileInfo::exists(journalPath(t)));
+        QCOMPARE(stored(t, "Settings/Total"), QString::number(expected.size()));
+        QCOMPARE(stored(t, QStringLiteral("Paplet %1/text").arg(expected.size())),
+                 QStringLiteral("new note"));
+    }
+
     // An alarm whose texts cannot be read in this regional format is kept as it was written, also when the
     // note that holds it comes back from the journal whole (typed into) rather than by its section.
     void unreadAlarmSurvivesRecovery() {

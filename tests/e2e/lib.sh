@@ -399,9 +399,11 @@ click_into_text() {
 count_is() { [ "$(client_windows "$ZPID" | wc -l)" = "$1" ]; }
 
 # journal_holds TEXT: the recovery journal beside $INI holds TEXT (its texts are UTF-16, big-endian).
-journal_holds() {
+journal_holds() { journal_holds_at "$INI.journal" "$1"; }
+# journal_holds_at JOURNAL TEXT: the recovery journal JOURNAL holds TEXT
+journal_holds_at() {
     python3 -c 'import sys; sys.exit(sys.argv[2].encode("utf-16-be") not in open(sys.argv[1], "rb").read())' \
-        "$INI.journal" "$1" 2>/dev/null
+        "$1" "$2" 2>/dev/null
 }
 
 # workarea: "X Y W H" of the desktop's work area (the screen less the tray's strut)

@@ -169,27 +169,36 @@ QString SettingsStore::filePath() const {
     return file();
 }
 
+namespace {
+// The end of a chain of links, as far as it goes (absolute).
+QString linkChainEnd(const QFileInfo& link) {
+    QString target = link.symLinkTarget();
+    for (int hops = 0; hops < 40 && QFileInfo(target).isSymLink(); ++hops)
+        target = QFileInfo(target).symLinkTarget();
+    return target;
+}
+} // namespace
+
 // The file itself: where the store's name is a symbolic link, the file it points to (a save replaces
-// that file and keeps the link).
+// that file and keeps the link). A link to a file not there yet, in a folder that is, leads there too.
 QString SettingsStore::file() const {
     const QFileInfo fi(m_path);
     if (fi.isSymLink()) {
         const QString target = fi.canonicalFilePath();
         if (!target.isEmpty())
             return target;
+        const QString end = linkChainEnd(fi);
+        if (!end.isEmpty() && QFileInfo(QFileInfo(end).absolutePath()).isDir())
+            return end;
     }
     return m_path;
 }
 
 QString SettingsStore::missingLinkTarget() const {
     const QFileInfo fi(m_path);
-    if (!fi.isSymLink() || !fi.canonicalFilePath().isEmpty())
+    if (!fi.isSymLink() || file() != m_path)
         return QString();
-    // The end of the chain of links, as far as it goes.
-    QString target = fi.symLinkTarget();
-    for (int hops = 0; hops < 40 && QFileInfo(target).isSymLink(); ++hops)
-        target = QFileInfo(target).symLinkTarget();
-    return target;
+    return linkChainEnd(fi);
 }
 
 SettingsStore::Stamp SettingsStore::stampOf(const QString& path) {
@@ -586,13 +595,15 @@ bool SettingsStore::replaceFile(const QList<Line>& lines) {
         return fail(Failure::ReadBackDiffers);
     }
     const Stamp now = stampOf(target);
-    const bool same = now == m_known.stamp && now.exists;
-    if (now.exists && (same ? m_known.digest : digestOf(target)) == digest) {
+    const QByteArray current = !now.exists            ? QByteArray()
+                               : now == m_known.stamp ? m_known.digest
+                                                      : digestOf(target);
+    if (now.exists && current == digest) {
         ::unlink(tempName.constData()); // the file already says all of it
         m_known = Known{now, digest};
         return true;
     }
-    if (!same)
+    if (now.exists && (!m_known.stamp.exists || current != m_known.digest))
         keepOutsideCopy(target);
     keepDailyCopy();
     if (::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0)
@@ -614,7 +625,8 @@ bool SettingsStore::replaceFile(const QList<Line>& lines) {
         return m_failure == Failure::TextNotKept ? false : fail(Failure::WriteFailed, why);
     }
     const Stamp now = stampOf(target);
-    if (!(now == m_known.stamp && now.exists))
+    if (now.exists && (!m_known.stamp.exists ||
+                       (now == m_known.stamp ? m_known.digest : digestOf(target)) != m_known.digest))
         keepOutsideCopy(target);
     keepDailyCopy();
     if (!save.commit())

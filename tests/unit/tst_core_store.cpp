@@ -1,5 +1,6 @@
 #include "testsupport.h"
 
+#include "core/inifile.h"
 #include "core/settingsstore.h"
 #include "core/storetexts.h"
 
@@ -81,7 +82,8 @@ class TestCoreStore : public QObject {
 private slots:
     void init() {
         for (const QString& e :
-             QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+             QDir(m_dir.path())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
             QFile::setPermissions(path(e),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
             QFileInfo(path(e)).isDir() ? (void)QDir(path(e)).removeRecursively()
@@ -670,6 +672,175 @@ private slots:
         QCOMPARE(SettingsStore(path("dotfiles/paplt32.ini")).read("Settings", "font", ""),
                  QStringLiteral("Verdana"));
         QCOMPARE(QDir(path("dotfiles")).entryList(QDir::Files | QDir::Hidden).size(), 2); // and today's copy
+    }
+
+    // A link whose target is missing (a dotfiles drive not mounted yet) is never replaced: the save fails
+    // and names the target; once the target is there, the save writes it and the link stays.
+    void linkWhoseTargetIsMissingStaysALink() {
+        const QString target = path("dotfiles/paplt32.ini");
+        QVERIFY(QFile::link(target, path()));
+        SettingsStore s(path());
+        QVERIFY(!s.wasDamaged());
+        QCOMPARE(s.missingLinkTarget(), target);
+        QCOMPARE(s.filePath(), path());
+        s.write("Settings", "font", "Verdana");
+        QVERIFY(!s.sync());
+        QCOMPARE(s.failure(), SettingsStore::Failure::LinkTargetMissing);
+        QVERIFY(storetexts::saveFailed(s, false).contains(target));
+        QVERIFY(storetexts::saveFailed(s, true).contains(target));
+        QVERIFY(QFileInfo(path()).isSymLink());
+        QVERIFY(!QFileInfo::exists(path()));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList{"paplt32.ini"});
+
+        // the folder back (the file itself may still be missing): the save writes the target
+        QVERIFY(QDir().mkpath(path("dotfiles")));
+        QVERIFY(s.missingLinkTarget().isEmpty());
+        QVERIFY(s.sync());
+        QVERIFY(QFileInfo(path()).isSymLink());
+        QCOMPARE(SettingsStore(target).read("Settings", "font", ""), QStringLiteral("Verdana"));
+    }
+
+    // Linked to a file in a folder that is not the program's (a dotfiles folder, or the home folder
+    // itself), the store's saves and copies go beside the target and leave that folder's mode alone.
+    void linkedStoreLeavesForeignFoldersAlone() {
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        auto mode = [](const QString& p) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+        };
+        QVERIFY(QDir().mkpath(config + "/paplt32"));
+        QVERIFY(QDir().mkpath(path("home")));
+        QVERIFY(::chmod(QFile::encodeName(path("home")).constData(), 0755) == 0);
+        writeBytes(path("home/paplt32.ini"), "[Settings]\nfont=Arial\n");
+        QVERIFY(QFile::link(path("home/paplt32.ini"), SettingsStore::defaultPath()));
+        {
+            SettingsStore s;
+            QCOMPARE(s.filePath(), path("home/paplt32.ini"));
+            s.write("Settings", "font", "Verdana");
+            QVERIFY(s.sync());
+        }
+        QCOMPARE(mode(path("home")), 0755);
+        QVERIFY(QFileInfo(SettingsStore::defaultPath()).isSymLink());
+        QCOMPARE(SettingsStore(path("home/paplt32.ini")).read("Settings", "font", ""),
+                 QStringLiteral("Verdana"));
+        QCOMPARE(QDir(config + "/paplt32").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{"paplt32.ini"});
+        QFile::remove(SettingsStore::defaultPath());
+    }
+
+    // Before a save replaces the file, it checks that the file is still the one last read or written; a
+    // version another program put there is kept beside it, private, under the moment of the save. A file
+    // only touched, one removed, or the program's own last write needs no copy.
+    void outsideVersionIsKeptBeforeASave() {
+        writeBytes(path(), "[Settings]\nfont=Arial\n");
+        SettingsStore s(path());
+        QDateTime now(QDate(2027, 3, 15), QTime(10, 15, 0));
+        s.setNow([&now] { return now; });
+        auto save = [&s](const char* font) {
+            s.write("Settings", "font", QString::fromLatin1(font));
+            return s.sync();
+        };
+        QVERIFY(save("ours 1"));
+        QVERIFY(s.takeOutsideCopies().isEmpty());
+
+        const QByteArray outside = "[Settings]\nfont=from a sync tool\n";
+        writeBytes(path("sync.tmp"), outside);
+        QVERIFY(::rename(QFile::encodeName(path("sync.tmp")).constData(),
+                         QFile::encodeName(path()).constData()) == 0); // as sync tools replace a file
+        QVERIFY(save("ours 2"));
+        const QString copy = path("paplt32.ini.outside-2027-03-15-101500");
+        QCOMPARE(s.takeOutsideCopies(), QStringList{copy});
+        QCOMPARE(fileBytes(copy), outside);
+        QCOMPARE(QFileInfo(copy).permissions() & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(SettingsStore(path()).read("Settings", "font", ""), QStringLiteral("ours 2"));
+
+        // rewritten in place, within the same second: a second copy beside the first
+        writeBytes(path(), "[Settings]\nfont=edited\n");
+        QVERIFY(save("ours 3"));
+        QCOMPARE(s.takeOutsideCopies(), QStringList{copy + "-1"});
+        QCOMPARE(fileBytes(copy + "-1"), QByteArray("[Settings]\nfont=edited\n"));
+
+        // the same bytes written again (a sync tool restoring a file), or the file removed: no copy
+        const QByteArray same = fileBytes(path());
+        QFile::remove(path());
+        writeBytes(path(), same);
+        QVERIFY(save("ours 4"));
+        QFile::remove(path());
+        QVERIFY(save("ours 5"));
+        QVERIFY(s.takeOutsideCopies().isEmpty());
+        QCOMPARE(SettingsStore(path()).read("Settings", "font", ""), QStringLiteral("ours 5"));
+    }
+
+    // A file that appears where the store had none (another machine's first save in a shared home) is
+    // kept too.
+    void fileThatAppearedIsKept() {
+        SettingsStore s(path());
+        writeBytes(path(), "[Settings]\nfont=another machine\n");
+        s.write("Settings", "font", "ours");
+        QVERIFY(s.sync());
+        const QStringList copies = s.takeOutsideCopies();
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(fileBytes(copies.constFirst()), QByteArray("[Settings]\nfont=another machine\n"));
+    }
+
+    // The reader takes the text in pieces (a big store is never in memory whole): wherever the pieces
+    // end, inside an escape, a line end pair, a comment or a quoted value, it reads what one piece does.
+    void piecesReadAsTheWhole() {
+        QByteArray text = "; Zovuzor notes and settings\r\n[Settings]\r\nfont=\"A;rial\" ; comment \\\r\n"
+                          "wave=a\\\r\nb\\\n\rc\\x41\\101\r\n\r\n[Paplet%201]\ntext=one\\ntwo \\\"q\\\"\n"
+                          "bad line\n[Paplet 2\ntext=\"open\nleft=\t12 \n; end\n";
+        for (const auto& [key, value] : awkwardTexts()) {
+            if (value.size() > 1000)
+                continue; // a line is taken whole: tiny pieces of a long one only take long
+            text += "[Paplet%20" + key.toUtf8() + "]\ntext=";
+            inifile::appendValue(text, value);
+            text += '\n';
+        }
+        const inifile::Parsed whole = inifile::parse(text);
+        QVERIFY(whole.damaged);
+        QVERIFY(whole.entries.size() > 30);
+        for (qsizetype size : {1, 2, 3, 5, 7, 64, 1000}) {
+            QList<inifile::Entry> got;
+            inifile::Reader reader([&got](inifile::Entry&& e) { got.append(std::move(e)); });
+            QByteArray pending;
+            for (qsizetype at = 0; at < text.size(); at += size) {
+                pending += text.mid(at, size);
+                pending.remove(0, reader.feed(pending, false));
+            }
+            reader.feed(pending, true);
+            QCOMPARE(reader.damaged(), whole.damaged);
+            QCOMPARE(got.size(), whole.entries.size());
+            for (qsizetype i = 0; i < got.size(); ++i) {
+                QCOMPARE(got[i].section, whole.entries[i].section);
+                QCOMPARE(got[i].key, whole.entries[i].key);
+                QCOMPARE(got[i].value, whole.entries[i].value);
+            }
+        }
+    }
+
+    // A store of several pieces (texts longer than a piece, and many short ones) reads back exactly.
+    void bigStoreRoundTrips() {
+        QString longText;
+        for (int i = 0; i < 40000; ++i)
+            longText += QStringLiteral("line number %1 \"Größe\"\\; ").arg(i) + (i % 7 ? u' ' : u'\n');
+        {
+            SettingsStore s(path());
+            s.write("Settings", "Total", "3001");
+            s.write("Paplet 1", "text", longText);
+            for (int k = 2; k <= 3001; ++k)
+                s.write(notestoreSection(k), "text",
+                        QStringLiteral("note %1\r\n%2").arg(k).arg(QString(k % 500, u'x')));
+            QVERIFY(s.sync());
+        }
+        QVERIFY(QFileInfo(path()).size() > 2 * (1 << 20));
+        SettingsStore back(path());
+        QVERIFY(!back.wasDamaged());
+        QCOMPARE(back.read("Paplet 1", "text", ""), longText);
+        QCOMPARE(back.read("Paplet 2999", "text", ""),
+                 QStringLiteral("note 2999\r\n%1").arg(QString(499, u'x')));
+        QCOMPARE(back.sections().size(), 3002);
+        QCOMPARE(QSettings(path(), QSettings::IniFormat).value("Paplet 1/text").toString(), longText);
     }
 
     void unchangedStoreIsNotRewritten() {

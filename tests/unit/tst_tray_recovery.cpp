@@ -190,6 +190,59 @@ private slots:
                  QStringLiteral("new note"));
     }
 
+    // Another program changes the store while the program runs. "save all" keeps that version as a copy
+    // and says where at once; the way out (here SIGTERM) asks nothing, says it on standard error and leaves
+    // it for the next start, which tells it once.
+    void outsideChangeIsKeptAndTold() {
+        TestApp t;
+        t.seed(notes({"ours"}));
+        QVERIFY(start(t));
+        auto changeFromOutside = [&t](const QByteArray& text) {
+            QFile f(t.iniPath() + QStringLiteral(".tmp"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(notes({text}));
+            f.close();
+            QVERIFY(::rename(QFile::encodeName(f.fileName()).constData(),
+                             QFile::encodeName(t.iniPath()).constData()) == 0);
+        };
+        auto copiesHolding = [&t](const QByteArray& text) {
+            QStringList found;
+            const QDir dir(t.dir.path());
+            for (const QString& name : dir.entryList({QStringLiteral("paplt32.ini.outside-*")}, QDir::Files))
+                if (fileBytes(dir.filePath(name)).contains(text))
+                    found << dir.filePath(name);
+            return found;
+        };
+
+        changeFromOutside("first from outside");
+        QVERIFY(t.app->saveAll());
+        const QStringList first = copiesHolding("first from outside");
+        QCOMPARE(first.size(), 1);
+        QCOMPARE(t.prompts.asked().size(), 1);
+        QVERIFY2(t.prompts.asked().constFirst().contains(first.constFirst()),
+                 qPrintable(t.prompts.asked().constFirst()));
+        QCOMPARE(stored(t, "Paplet 1/text"), QStringLiteral("ours"));
+
+        changeFromOutside("second from outside");
+        std::raise(SIGTERM);
+        QTRY_VERIFY(t.app->exiting());
+        QCOMPARE(t.app->exitStatus(), 0);
+        QCOMPARE(t.prompts.asked().size(), 1); // nothing asked on the way out
+        const QStringList second = copiesHolding("second from outside");
+        QCOMPARE(second.size(), 1);
+        QCOMPARE(stored(t, "Paplet 1/text"), QStringLiteral("ours"));
+
+        kill(t);
+        t.prompts.clear();
+        QVERIFY(start(t));
+        QCOMPARE(t.prompts.asked().size(), 1);
+        QVERIFY2(t.prompts.asked().constFirst().contains(second.constFirst()),
+                 qPrintable(t.prompts.asked().constFirst()));
+        kill(t);
+        QVERIFY(start(t));
+        QCOMPARE(t.prompts.asked().size(), 1); // told once
+    }
+
     // An alarm whose texts cannot be read in this regional format is kept as it was written, also when the
     // note that holds it comes back from the journal whole (typed into) rather than by its section.
     void unreadAlarmSurvivesRecovery() {

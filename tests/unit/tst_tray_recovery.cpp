@@ -153,7 +153,7 @@ private slots:
         QVERIFY(start(t));
         t.prompts.clear();
         if (how == "changed")
-            type(t.state().note(1), QStringLiteral(" typed"));
+            type(t.note(1), QStringLiteral(" typed"));
         type(t.app->frmmain().onAddpapletTriggered(), QStringLiteral("new note"));
         QVERIFY(t.app->journalKeeper()->flush());
 

@@ -103,6 +103,7 @@ bool App::startup(InstanceGuard& guard) {
         m_store.sync();
         m_journal->storeRewritten();
     }
+    m_store.removeLeftovers();
     if (recovered) {
         applyRecoveredSettings(recovered->settings);
         m_recovered = std::move(recovered->notes);
@@ -126,8 +127,8 @@ bool App::startup(InstanceGuard& guard) {
     if (recovered)
         prompts().message(appTitle, recoveredText(recovered->saveFailed));
     if (!m_beside.empty())
-        prompts().message(
-            appTitle, storetexts::recoveredBeside(m_store, recovery->why, besideCaptions(), m_state.german()));
+        prompts().message(appTitle, storetexts::recoveredBeside(m_store, recovery->why, besideCaptions(),
+                                                                m_state.german()));
     m_beside.clear();
     if (const QStringList copies = pendingnotice::take(m_store.filePath()); !copies.isEmpty())
         prompts().message(appTitle, storetexts::outsideCopies(copies, m_state.german()));

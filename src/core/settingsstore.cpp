@@ -511,10 +511,7 @@ QString SettingsStore::failureDetail() const {
 bool SettingsStore::sync() {
     const QFileInfo target(file());
     const QString folder = target.absolutePath();
-    if (!m_leftoversChecked) {
-        m_leftoversChecked = true;
-        removeLeftovers(folder);
-    }
+    removeLeftovers();
     m_failure = Failure::None;
     m_failureDetail.clear();
     if (!m_dirty)
@@ -637,6 +634,13 @@ bool SettingsStore::replaceFile(const QList<Line>& lines) {
 #endif
     m_known = Known{stampOf(target), digest};
     return true;
+}
+
+void SettingsStore::removeLeftovers() {
+    if (m_leftoversChecked)
+        return;
+    m_leftoversChecked = true;
+    removeLeftovers(QFileInfo(file()).absolutePath());
 }
 
 void SettingsStore::setNow(std::function<QDateTime()> now) {

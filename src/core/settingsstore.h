@@ -73,6 +73,9 @@ public:
     // not be written (failure() says why); nothing in memory is lost. The first call of a run also
     // removes what a save that was killed left beside the store.
     bool sync();
+    // Removes what a save that was killed left beside the store (once a run; sync() does it too). Only
+    // the instance that runs may: another one's save may be in progress until then.
+    void removeLeftovers();
     Failure failure() const;
     QString failureDetail() const;
 

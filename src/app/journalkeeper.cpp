@@ -58,7 +58,7 @@ storetexts::JournalWasFor whyOther(const QByteArray& storeId) {
 
 std::optional<JournalKeeper::Recovery>
 JournalKeeper::takeRecovery(const SettingsStore& store, double defaultHeight, double defaultWidth) {
-    m_storeId = journal::storeId(m_storePath);
+    m_storeId = currentStoreId();
     m_onDiskKnown = true;
     m_file.removeLeftover();
     // While a link's target was missing, the journal was kept beside the link; with the target back it
@@ -90,8 +90,16 @@ JournalKeeper::takeRecovery(const SettingsStore& store, double defaultHeight, do
     return Recovery{std::move(*found), true, why};
 }
 
+// The store's digest as the store knows it from reading or writing the file (a big file is not read
+// again for it), or read afresh.
+QByteArray JournalKeeper::currentStoreId() const {
+    const QByteArray known =
+        m_app.store().filePath() == m_storePath ? m_app.store().fileDigest() : QByteArray();
+    return known.isEmpty() ? journal::storeId(m_storePath) : known;
+}
+
 void JournalKeeper::storeRewritten() {
-    m_storeId = journal::storeId(m_storePath);
+    m_storeId = currentStoreId();
 }
 
 void JournalKeeper::setStoredSettings(const journal::SettingsTexts& settings) {
@@ -111,7 +119,7 @@ void JournalKeeper::setStoredNote(int n, int storedAs, std::optional<StoredNote>
 }
 
 void JournalKeeper::saved() {
-    m_storeId = journal::storeId(m_storePath);
+    m_storeId = currentStoreId();
     m_storedSettings = settingsTexts(m_app.state());
     const int count = m_app.state().notecount;
     m_stored.assign(std::size_t(count) + 1, Stored{});

@@ -78,6 +78,7 @@ private:
     };
     // The journal as it would be now; `matchesStore` tells whether it holds nothing the store lacks.
     journal::Contents contents(bool* matchesStore) const;
+    QByteArray currentStoreId() const;
 
     App& m_app;
     QString m_storePath;

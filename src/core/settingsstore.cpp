@@ -636,6 +636,11 @@ bool SettingsStore::replaceFile(const QList<Line>& lines) {
     return true;
 }
 
+QByteArray SettingsStore::fileDigest() const {
+    const Stamp now = stampOf(file());
+    return now.exists && now == m_known.stamp ? m_known.digest : QByteArray();
+}
+
 void SettingsStore::removeLeftovers() {
     if (m_leftoversChecked)
         return;

@@ -73,6 +73,9 @@ public:
     // not be written (failure() says why); nothing in memory is lost. The first call of a run also
     // removes what a save that was killed left beside the store.
     bool sync();
+    // The SHA-256 digest of the file's bytes, known from its last read or write while the file is still
+    // that one; "" otherwise.
+    QByteArray fileDigest() const;
     // Removes what a save that was killed left beside the store (once a run; sync() does it too). Only
     // the instance that runs may: another one's save may be in progress until then.
     void removeLeftovers();

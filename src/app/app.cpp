@@ -233,6 +233,8 @@ void App::loadnotes() {
     m_state.notecount = count;
     m_notes.reset(count);
     QStringList unreadAlarms;
+    // Asked of the window system once for all notes, not once a note.
+    const QList<screenfit::Screen> screens = currentScreens();
     for (int i = 1; i <= count; ++i) {
         const NoteToLoad& next = toLoad[std::size_t(i - 1)];
         if (m_exitRequested) {
@@ -263,7 +265,7 @@ void App::loadnotes() {
         p->setHeightTw(stored.height);
         p->ioldheight = stored.oldheight;
         p->setWidthTw(stored.width);
-        rescueNote(*p); // a note stored beyond today's screens comes up within reach
+        rescueNote(*p, screens); // a note stored beyond today's screens comes up within reach
 
         if (stored.visible) {
             p->show();

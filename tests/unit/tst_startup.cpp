@@ -82,7 +82,7 @@ private slots:
             QVERIFY(!second.startup(secondGuard));
             QCOMPARE(prompts.asked(), QStringList{message});
             QVERIFY(!second.frmmainLoaded());
-            QCOMPARE(second.state().notecount, 1);             // the settings were read first
+            QCOMPARE(second.state().notecount, 1);     // the settings were read first
             QVERIFY(second.notes().windows().empty()); // but no note was made
         }
         QCOMPARE(fileBytes(first.iniPath()), before);

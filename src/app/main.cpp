@@ -5,6 +5,7 @@
 #include "tray/programicon.h"
 
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,6 +22,9 @@ namespace {
 
 int main(int argc, char* argv[]) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // A display that goes away must end the program through exit(), which brings the recovery journal up to
+    // date: writing to the closed connection would otherwise kill it with SIGPIPE first.
+    std::signal(SIGPIPE, SIG_IGN);
     // Before the application object: it loads the platform plugin.
     if (!applyPlatformChoice(choosePlatform(PlatformEnvironment::current())))
         return EXIT_FAILURE;
